@@ -40,6 +40,78 @@ Result refused(Result r, Refusal why)
 
 } // namespace
 
+Result checkHeader(const HeaderValues& v, Result r)
+{
+    r.size = v.size;
+    r.xPoints = v.xPoints;
+    r.yPoints = v.yPoints;
+    // The size decides the grid; every other size must agree with it.
+    if (v.size >= 2050) {
+        r.points = v.size + 1;
+        return refused(r, Refusal::TooBig);
+    }
+    if (v.size < 1) return refused(r, Refusal::BadSize);
+    r.points = v.size + 1;
+    if (r.xPoints && r.yPoints && r.xPoints != r.yPoints) return refused(r, Refusal::NotSquare);
+    for (const auto& [marker, n] : {std::pair{"XPTS", r.xPoints}, std::pair{"YPTS", r.yPoints}}) {
+        if (n == 0 || n == r.points) continue;
+        r.marker = marker;
+        r.markerValue = n;
+        return refused(r, Refusal::Inconsistent);
+    }
+    // Every height in metres is divided by or multiplied with the spacing.
+    if (!std::isfinite(v.scaleZ) || v.scaleZ <= 0) return refused(r, Refusal::BadScale);
+    if (!std::isfinite(v.crad)) return refused(r, Refusal::BadRadius);
+    // Under a height scale of 0 every raw height is the same height.
+    if (!std::isfinite(v.heightScale) || v.heightScale == 0 || !std::isfinite(v.baseHeight))
+        return refused(r, Refusal::BadUnits);
+    return r;
+}
+
+QString refusalText(const QString& fileName, const Result& r)
+{
+    switch (r.refusal) {
+    case Refusal::None: return QString();
+    case Refusal::Unreadable: return QStringLiteral("The file %1 could not be read:\n%2").arg(fileName, r.detail);
+    case Refusal::NotTerrain: return QStringLiteral("The file %1 is not a Terragen terrain file.").arg(fileName);
+    case Refusal::NoSize: return QStringLiteral("The terrain file %1 has no size in its header.").arg(fileName);
+    case Refusal::TooBig:
+        return QStringLiteral("The terrain file %1 is too big: it has %2 x %2 points.").arg(fileName).arg(r.points);
+    case Refusal::BadSize:
+        return QStringLiteral("The terrain file %1 has an invalid size: SIZE is %2, it must be 1 or more.")
+            .arg(fileName)
+            .arg(r.size);
+    case Refusal::NotSquare:
+        return QStringLiteral("The terrain file %1 is not square: it has %2 x %3 points.")
+            .arg(fileName)
+            .arg(r.xPoints)
+            .arg(r.yPoints);
+    case Refusal::Inconsistent:
+        return QStringLiteral("The terrain file %1 is inconsistent: SIZE gives %2 points, %3 gives %4.")
+            .arg(fileName)
+            .arg(r.points)
+            .arg(QString::fromLatin1(r.marker))
+            .arg(r.markerValue);
+    case Refusal::BadScale:
+        return QStringLiteral("The terrain file %1 has an invalid point spacing (SCAL) in its header.").arg(fileName);
+    case Refusal::BadRadius:
+        return QStringLiteral("The terrain file %1 has an invalid planet radius (CRAD) in its header.").arg(fileName);
+    case Refusal::BadUnits:
+        return QStringLiteral("The terrain file %1 has an invalid height scale (ALTW) in its header.").arg(fileName);
+    case Refusal::HeaderCut:
+        return QStringLiteral("The terrain file %1 is cut short: its header is incomplete.").arg(fileName);
+    case Refusal::HeightsCut:
+        return QStringLiteral("The terrain file %1 is too short for its %2 x %2 points: it was cut short.")
+            .arg(fileName)
+            .arg(r.points);
+    case Refusal::TooLong:
+        return QStringLiteral("The terrain file %1 is far longer than its %2 x %2 points need: it is damaged.")
+            .arg(fileName)
+            .arg(r.points);
+    }
+    return QString();
+}
+
 Result read(const QString& fileName, clsTerrain& t)
 {
     Result r;
@@ -55,33 +127,23 @@ Result read(const QString& fileName, clsTerrain& t)
     const QByteArray head = lead.left(kMarkerWindow);
     if (!head.startsWith("TERRAGENTERRAIN ")) return refused(r, Refusal::NotTerrain);
 
-    // The size decides the grid; every other size must agree with it.
+    // The header values first: a file cut inside one is refused as such.
     const qint64 pSize = findMarker(head, "SIZE");
     const qint64 pAltw = findMarker(head, "ALTW");
     r.hasAltw = pAltw != 0;
     const std::optional<int16_t> size = pSize ? in.i16At(pSize + 4) : std::nullopt;
     r.hasSize = size.has_value();
     if (!size) return refused(r, Refusal::NoSize);
-    r.size = *size;
-    if (*size >= 2050) return refused(r, Refusal::TooBig);
-    if (*size < 1) return refused(r, Refusal::BadSize);
-    r.points = int32_t(*size) + 1;
+    HeaderValues v;
+    v.size = *size;
     for (const char* marker : {"XPTS", "YPTS"}) {
         const qint64 p = findMarker(head, marker);
         if (!p) continue;
-        const std::optional<int16_t> v = in.i16At(p + 4);
-        if (!v) return refused(r, Refusal::HeaderCut);
-        (marker[0] == 'X' ? r.xPoints : r.yPoints) = *v;
+        const std::optional<int16_t> n = in.i16At(p + 4);
+        if (!n) return refused(r, Refusal::HeaderCut);
+        (marker[0] == 'X' ? v.xPoints : v.yPoints) = *n;
     }
-    if (r.xPoints && r.yPoints && r.xPoints != r.yPoints) return refused(r, Refusal::NotSquare);
-    for (const auto& [marker, v] : {std::pair{"XPTS", r.xPoints}, std::pair{"YPTS", r.yPoints}}) {
-        if (v == 0 || v == r.points) continue;
-        r.marker = marker;
-        r.markerValue = v;
-        return refused(r, Refusal::Inconsistent);
-    }
-
-    // The header values; the heights follow the "ALTW" values.
+    // The heights follow the "ALTW" values.
     int16_t heightScale = 30, baseHeight = 5;
     qint64 heightsPos = kDefaultHeightsPos;
     if (pAltw) {
@@ -91,25 +153,24 @@ Result read(const QString& fileName, clsTerrain& t)
         baseHeight = *base;
         heightsPos = pAltw + 8;
     }
-    float scaleZ = 30.0f;
+    v.heightScale = heightScale;
+    v.baseHeight = baseHeight;
     if (const qint64 p = findMarker(head, "SCAL")) {
         const std::optional<float> z = in.f32At(p + 12);
         if (!z) return refused(r, Refusal::HeaderCut);
-        scaleZ = *z;
+        v.scaleZ = *z;
     }
-    // Every height in metres is divided by or multiplied with the spacing.
-    if (!std::isfinite(scaleZ) || scaleZ <= 0) return refused(r, Refusal::BadScale);
     if (const qint64 p = findMarker(head, "CRVM")) {
         r.crvm = in.i16At(p + 4);
         if (!r.crvm) return refused(r, Refusal::HeaderCut);
     }
-    float crad = 6370.0f;
     if (const qint64 p = findMarker(head, "CRAD")) {
-        const std::optional<float> v = in.f32At(p + 4);
-        if (!v) return refused(r, Refusal::HeaderCut);
-        crad = *v;
+        const std::optional<float> c = in.f32At(p + 4);
+        if (!c) return refused(r, Refusal::HeaderCut);
+        v.crad = *c;
     }
-    if (!std::isfinite(crad)) return refused(r, Refusal::BadRadius);
+    r = checkHeader(v, r);
+    if (!r.ok()) return r;
 
     // The length is known before a height is read.
     const qint64 heightBytes = 2 * qint64(r.points) * r.points;
@@ -123,8 +184,8 @@ Result read(const QString& fileName, clsTerrain& t)
     t.setBaseHeight(baseHeight);
     t.setHeightScale(heightScale);
     t.setXPoints(int16_t(r.points));
-    t.setScaleT(scaleZ);
-    t.setCRAD(crad);
+    t.setScaleT(v.scaleZ);
+    t.setCRAD(v.crad);
 
     rt::DoEvents();
     if (!file.seek(heightsPos - 1)) return refused(r, Refusal::HeightsCut);
