@@ -2,9 +2,14 @@
 #include "runtime/Ui.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -59,6 +64,35 @@ TEST(ChildProcess, ACrashIsToldApartFromAnAnswer)
     const rt::ChildRun missing = rt::runLimited(QStringLiteral("/nonexistent/program"), {}, {}, {});
     EXPECT_EQ(missing.outcome, rt::ChildRun::NotStarted);
     EXPECT_FALSE(missing.startError.isEmpty());
+}
+
+// A crash leaves no core file in the working folder even where the user
+// allows cores of any size. Where the system hands cores to a program
+// instead, the limit the child reports is what shows it.
+TEST(ChildProcess, ACrashLeavesNoCoreFile)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &before), 0);
+    const rlimit unlimited{before.rlim_max, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &unlimited), 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString drawer = dir.filePath(QStringLiteral("drawer"));
+    QFile script(drawer);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nulimit -c > limit\nkill -SEGV $$\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const rt::ChildRun run = rt::runLimited(drawer, {}, {}, {});
+    QDir::setCurrent(previous);
+    ::setrlimit(RLIMIT_CORE, &before);
+    EXPECT_EQ(run.outcome, rt::ChildRun::Crashed);
+    QFile limit(dir.filePath(QStringLiteral("limit")));
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    EXPECT_EQ(limit.readAll().toStdString(), "0\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "drawer limit");
 }
 
 // A child that goes on taking memory is stopped: where the address space is

@@ -44,11 +44,23 @@ std::vector<WmfRecord> quadrants(std::vector<WmfRecord> records)
     return records;
 }
 
-// A red shape, no outline, on a 100 x 100 frame at one unit a pixel.
+// These records on a 100 x 100 frame at one unit a pixel.
+QByteArray square100(std::vector<WmfRecord> records)
+{
+    records.insert(records.begin(), {windowOrg(0, 0), windowExt(100, 100)});
+    return metafile(records, QRect(0, 0, 100, 100));
+}
+
+// A red shape, no outline.
 QByteArray redShape(const WmfRecord& shape)
 {
-    return metafile({windowOrg(0, 0), windowExt(100, 100), nullPen(), select(0), solidBrush(kRed), select(1), shape},
-                    QRect(0, 0, 100, 100));
+    return square100({nullPen(), select(0), solidBrush(kRed), select(1), shape});
+}
+
+// A 3 x 3 bitmap, top row first.
+QByteArray threeByThree()
+{
+    return dib24({{kRed, kGreen, kBlue}, {kYellow, kBlack, kBlue}, {kGreen, kRed, kYellow}});
 }
 
 class MetafileDrawing : public testing::TestWithParam<DrawingCase> {};
@@ -136,7 +148,100 @@ INSTANTIATE_TEST_SUITE_P(
                               stretchDib(10, 10, 40, 40, {{kRed, kWhite}, {kBlue, kGreen}})},
                              QRect(0, 0, 100, 100)),
                     {100, 100},
-                    {{15, 15, kRed}, {45, 15, kWhite}, {15, 45, kBlue}, {45, 45, kGreen}, {5, 5, kWhite}, {55, 55, kWhite}}}),
+                    {{15, 15, kRed}, {45, 15, kWhite}, {15, 45, kBlue}, {45, 45, kGreen}, {5, 5, kWhite}, {55, 55, kWhite}}},
+        // An arc whose ends are one point is the whole ellipse.
+        DrawingCase{"FullArc", square100({pen(kBlue, 6), select(0), arc(kArc, 10, 10, 90, 90, 100, 50, 100, 50)}),
+                    {100, 100},
+                    {{89, 50, kBlue}, {11, 50, kBlue}, {50, 89, kBlue}, {50, 11, kBlue}, {50, 50, kWhite}}},
+        // Hatches of one-pixel lines every 8 pixels: horizontal on the rows
+        // 3 + 8k on the left, downward diagonal (x - y = 8k) on the right.
+        DrawingCase{"Hatches",
+                    square100({nullPen(), select(0), hatchBrush(kBlue, 0), select(1), rectangle(0, 0, 50, 100),
+                               hatchBrush(kBlue, 2), select(2), rectangle(50, 0, 100, 100)}),
+                    {100, 100},
+                    {{21, 19, kBlue}, {22, 19, kBlue}, {21, 20, kWhite}, {21, 18, kWhite},
+                     {72, 72, kBlue}, {73, 73, kBlue}, {73, 72, kWhite}, {72, 73, kWhite}}},
+        // The white around a red box becomes blue up to the picture's edges
+        // and the box's sides.
+        DrawingCase{"FloodFill",
+                    square100({nullPen(), select(0), solidBrush(kRed), select(1), rectangle(40, 40, 60, 60),
+                               solidBrush(kBlue), select(2), floodSurface(10, 10, kWhite)}),
+                    {100, 100},
+                    {{0, 50, kBlue}, {39, 50, kBlue}, {50, 50, kRed}, {60, 50, kBlue}, {99, 50, kBlue}, {50, 0, kBlue},
+                     {50, 99, kBlue}}},
+        // Winding filling: the hole of a square in a square drawn the same
+        // way round is filled, and so is the middle of a five-pointed star.
+        DrawingCase{"WindingFill",
+                    square100({nullPen(), select(0), solidBrush(kRed), select(1), polyFillMode(2),
+                               polyPolygon({{{10, 30}, {40, 30}, {40, 60}, {10, 60}}, {{20, 40}, {30, 40}, {30, 50}, {20, 50}}}),
+                               polygon({{75, 30}, {87, 66}, {56, 44}, {94, 44}, {63, 66}})}),
+                    {100, 100},
+                    {{15, 35, kRed}, {25, 45, kRed}, {75, 36, kRed}, {75, 50, kRed}, {75, 80, kWhite}}},
+        // Spaces on an opaque green background: the background is the text's
+        // cell, whose top is the point (10, 10).
+        DrawingCase{"TextTopAligned",
+                    square100({font(20, "Arial"), select(0), opaqueText(), backColour(kGreen), textOut(10, 10, "    ")}),
+                    {100, 100},
+                    {{12, 10, kGreen}, {12, 25, kGreen}, {12, 9, kWhite}}},
+        // The rectangle of an opaque ExtTextOut is filled with the background
+        // colour, the text drawn transparently or not.
+        DrawingCase{"TextOpaqueBox",
+                    square100({font(20, "Arial"), select(0), transparentText(), backColour(kGreen),
+                               extTextOut(10, 60, 2, QRect(5, 55, 60, 30), "    ")}),
+                    {100, 100},
+                    {{60, 80, kGreen}, {7, 57, kGreen}, {4, 70, kWhite}, {66, 70, kWhite}, {30, 50, kWhite}}},
+        DrawingCase{"SetPixel", square100({setPixel(30, 40, kRed)}), {100, 100},
+                    {{30, 40, kRed}, {29, 40, kWhite}, {31, 40, kWhite}, {30, 39, kWhite}, {30, 41, kWhite}}},
+        // A 2 x 2 bitmap with a core header: 0 red, 1 blue, from 3-byte entries.
+        DrawingCase{"CoreHeaderPalette",
+                    square100({stretchDibBits(QRect(10, 10, 40, 40), coreDib1(kRed, kBlue, {{0, 1}, {1, 0}}), QRect(0, 0, 2, 2))}),
+                    {100, 100},
+                    {{15, 15, kRed}, {45, 15, kBlue}, {15, 45, kBlue}, {45, 45, kRed}}},
+        // The right two columns of the bottom two rows of a 3 x 3 bitmap (a
+        // source row counts from the bottom here), black, blue over red, yellow.
+        DrawingCase{"StretchDibCrop",
+                    square100({stretchDibBits(QRect(10, 10, 40, 40), threeByThree(), QRect(1, 0, 2, 2))}),
+                    {100, 100},
+                    {{15, 15, kBlack}, {45, 15, kBlue}, {15, 45, kRed}, {45, 45, kYellow}, {55, 55, kWhite}}},
+        // DIBStretchBlt of the middle row's right two pixels: black, blue.
+        DrawingCase{"DibStretchBltCrop",
+                    square100({stretchDibBits(QRect(10, 10, 40, 40), threeByThree(), QRect(1, 1, 2, 1), 0x00CC0020, true)}),
+                    {100, 100},
+                    {{15, 15, kBlack}, {45, 45, kBlue}, {55, 55, kWhite}}},
+        // A yellow square drawn by XOR over red and white: green, blue.
+        DrawingCase{"XorPen",
+                    square100({nullPen(), select(0), solidBrush(kRed), select(1), rectangle(0, 0, 50, 100), rop2(7),
+                               solidBrush(kYellow), select(2), rectangle(25, 25, 75, 75)}),
+                    {100, 100},
+                    {{40, 50, kGreen}, {60, 50, kBlue}, {10, 10, kRed}, {90, 90, kWhite}}},
+        // WHITENESS needs no brush.
+        DrawingCase{"WhitenessWithNullBrush",
+                    square100({nullPen(), select(0), solidBrush(kRed), select(1), rectangle(0, 0, 100, 100), nullBrush(),
+                               select(2), patBlt(20, 20, 40, 40, 0x00FF0062)}),
+                    {100, 100},
+                    {{40, 40, kWhite}, {10, 10, kRed}, {70, 70, kRed}}},
+        // Red over everything, clipped to (20, 20)-(60, 60) less (30, 30)-(40, 40).
+        DrawingCase{"Clipping",
+                    square100({nullPen(), select(0), intersectClip(20, 20, 60, 60), excludeClip(30, 30, 40, 40),
+                               solidBrush(kRed), select(1), rectangle(0, 0, 100, 100)}),
+                    {100, 100},
+                    {{50, 50, kRed}, {25, 25, kRed}, {35, 35, kWhite}, {10, 10, kWhite}, {70, 70, kWhite}}},
+        // A flood inside the clip turns a green box blue; the clip still holds
+        // for the red drawn after it.
+        DrawingCase{"ClippingAfterFloodFill",
+                    square100({nullPen(), select(0), solidBrush(kGreen), select(1), rectangle(30, 30, 50, 50),
+                               intersectClip(20, 20, 60, 60), solidBrush(kBlue), select(2), floodSurface(40, 40, kGreen),
+                               solidBrush(kRed), select(3), rectangle(0, 55, 100, 100)}),
+                    {100, 100},
+                    {{40, 40, kBlue}, {40, 57, kRed}, {40, 80, kWhite}, {80, 57, kWhite}, {10, 57, kWhite}}},
+        // A 2 x 2 pattern, red, green over green, red, repeats in pixels of
+        // the picture, not in units of the records.
+        DrawingCase{"PatternBrushUnscaled",
+                    metafile({windowOrg(0, 0), windowExt(50, 50), nullPen(), select(0),
+                              dibPatternBrush(dib24({{kRed, kGreen}, {kGreen, kRed}})), select(1), rectangle(0, 0, 50, 50)},
+                             QRect(0, 0, 50, 50), 48),
+                    {100, 100},
+                    {{2, 0, kRed}, {3, 0, kGreen}, {2, 1, kGreen}, {3, 1, kRed}, {61, 60, kGreen}}}),
     [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -58,6 +58,11 @@ inline WmfRecord polyPolygon(std::initializer_list<std::initializer_list<QPoint>
     return r;
 }
 
+inline void appendLittleEndian(QByteArray& bytes, uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i) bytes.append(char((v >> (8 * i)) & 0xFF));
+}
+
 inline void appendBytes(std::vector<int>& params, const QByteArray& bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); i += 2)
@@ -82,25 +87,77 @@ inline WmfRecord textOut(int x, int y, const QByteArray& text)
     return r;
 }
 
+// ExtTextOut at (x, y) with its options and their rectangle.
+inline WmfRecord extTextOut(int x, int y, int options, const QRect& box, const QByteArray& text)
+{
+    WmfRecord r{0x0A32, {y, x, int(text.size()), options, box.left(), box.top(), box.right() + 1, box.bottom() + 1}};
+    appendBytes(r.params, text);
+    return r;
+}
+
 // A 24-bit bitmap of the given rows (top row first), stored bottom-up as
-// bitmaps are, drawn over (x, y, w, h) by StretchDIBits.
-inline WmfRecord stretchDib(int x, int y, int w, int h, const std::vector<std::vector<QRgb>>& rows)
+// bitmaps are: header, no colour table, pixels.
+inline QByteArray dib24(const std::vector<std::vector<QRgb>>& rows)
 {
     const int width = int(rows.front().size()), height = int(rows.size());
     QByteArray dib;
-    const auto put = [&](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) dib.append(char((v >> (8 * i)) & 0xFF));
-    };
+    const auto put = [&](uint32_t v, int n) { appendLittleEndian(dib, v, n); };
     put(40, 4), put(uint32_t(width), 4), put(uint32_t(height), 4), put(1, 2), put(24, 2);
     for (int i = 0; i < 6; ++i) put(0, 4);
     for (int row = height - 1; row >= 0; --row) {
         for (QRgb c : rows[size_t(row)]) dib.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
         while (dib.size() % 4) dib.append('\0');
     }
-    WmfRecord r{0x0F43, {0x0020, 0x00CC, 0, height, width, 0, 0, h, w, y, x}};  // SRCCOPY, whole bitmap
+    return dib;
+}
+
+// A 1-bit bitmap with the old 12-byte core header, whose colour table holds
+// 3 bytes an entry: rows of 0s and 1s (top row first, at most 8 wide).
+inline QByteArray coreDib1(QRgb zero, QRgb one, const std::vector<std::vector<int>>& rows)
+{
+    QByteArray dib;
+    const auto put = [&](uint32_t v, int n) { appendLittleEndian(dib, v, n); };
+    put(12, 4), put(uint32_t(rows.front().size()), 2), put(uint32_t(rows.size()), 2), put(1, 2), put(1, 2);
+    for (QRgb c : {zero, one}) dib.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+    for (size_t row = rows.size(); row-- > 0;) {
+        int bits = 0;
+        for (size_t x = 0; x < rows[row].size(); ++x) bits |= rows[row][x] << (7 - int(x));
+        dib.append(char(bits)).append(3, '\0');
+    }
+    return dib;
+}
+
+// StretchDIBits (or DIBStretchBlt, with no colour use word) of a bitmap's
+// source rectangle onto to, with the raster operation rop.
+inline WmfRecord stretchDibBits(const QRect& to, const QByteArray& dib, const QRect& from,
+                                uint32_t rop = 0x00CC0020, bool blt = false)
+{
+    WmfRecord r{blt ? 0x0B41 : 0x0F43, {int(rop & 0xFFFF), int(rop >> 16)}};
+    if (!blt) r.params.push_back(0);  // colours from the bitmap's table
+    r.params.insert(r.params.end(),
+                    {from.height(), from.width(), from.y(), from.x(), to.height(), to.width(), to.y(), to.x()});
     appendBytes(r.params, dib);
     return r;
 }
+
+// A 24-bit bitmap of the given rows drawn whole over (x, y, w, h).
+inline WmfRecord stretchDib(int x, int y, int w, int h, const std::vector<std::vector<QRgb>>& rows)
+{
+    return stretchDibBits(QRect(x, y, w, h), dib24(rows), QRect(0, 0, int(rows.front().size()), int(rows.size())));
+}
+
+inline WmfRecord polyFillMode(int mode) { return {0x0106, {mode}}; }  // 1 alternate, 2 winding
+inline WmfRecord rop2(int mode) { return {0x0104, {mode}}; }
+inline WmfRecord patBlt(int x, int y, int w, int h, uint32_t rop)
+{
+    return {0x061D, {int(rop & 0xFFFF), int(rop >> 16), h, w, y, x}};
+}
+inline WmfRecord setPixel(int x, int y, QRgb c) { return {0x041F, {qRed(c) | qGreen(c) << 8, qBlue(c), y, x}}; }
+inline WmfRecord hatchBrush(QRgb c, int hatch) { return {0x02FC, {2, qRed(c) | qGreen(c) << 8, qBlue(c), hatch}}; }
+inline WmfRecord intersectClip(int l, int t, int r, int b) { return {0x0416, {b, r, t, l}}; }
+inline WmfRecord excludeClip(int l, int t, int r, int b) { return {0x0415, {b, r, t, l}}; }
+inline WmfRecord backColour(QRgb c) { return {0x0201, {qRed(c) | qGreen(c) << 8, qBlue(c)}}; }
+inline WmfRecord opaqueText() { return {0x0102, {2}}; }
 
 // Fills from (x, y) over the pixels of the surface colour, with the brush.
 inline WmfRecord floodSurface(int x, int y, QRgb surface)
@@ -108,19 +165,22 @@ inline WmfRecord floodSurface(int x, int y, QRgb surface)
     return {0x0548, {1, qRed(surface) | qGreen(surface) << 8, qBlue(surface), y, x}};
 }
 
+inline WmfRecord dibPatternBrush(const QByteArray& dib)
+{
+    WmfRecord r{0x0142, {5, 0}};  // a bitmap with its colours (DIB pattern)
+    appendBytes(r.params, dib);
+    return r;
+}
+
 // A pattern brush of a 24-bit bitmap of this size, its pixels all zero.
 inline WmfRecord dibPatternBrush(int width, int height)
 {
-    WmfRecord r{0x0142, {5, 0}};  // a bitmap with its colours (DIB pattern)
     QByteArray dib;
-    const auto put = [&](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) dib.append(char((v >> (8 * i)) & 0xFF));
-    };
+    const auto put = [&](uint32_t v, int n) { appendLittleEndian(dib, v, n); };
     put(40, 4), put(uint32_t(width), 4), put(uint32_t(height), 4), put(1, 2), put(24, 2);
     for (int i = 0; i < 6; ++i) put(0, 4);
     dib.append(QByteArray(64, '\0'));
-    appendBytes(r.params, dib);
-    return r;
+    return dibPatternBrush(dib);
 }
 
 } // namespace wmf
