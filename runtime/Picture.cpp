@@ -2,7 +2,7 @@
 
 #include "runtime/ByteIO.h"
 #include "runtime/ChildProcess.h"
-#include "runtime/wmfdraw/Protocol.h"
+#include "runtime/MetafileProtocol.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ uint32_t readU32(const QByteArray& d, qsizetype at)
     return qFromLittleEndian<quint32>(d.constData() + at);
 }
 
-// The picture the drawer wrote (see runtime/wmfdraw/Protocol.h); null when
+// The picture the drawer wrote (see runtime/MetafileProtocol.h); null when
 // the output is not one whole picture.
 QImage pictureFromDrawer(const QByteArray& out)
 {

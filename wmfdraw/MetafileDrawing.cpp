@@ -1,7 +1,7 @@
-#include "runtime/wmfdraw/MetafileDrawing.h"
+#include "wmfdraw/MetafileDrawing.h"
 
 #include "runtime/Picture.h"
-#include "runtime/wmfdraw/PainterDevice.h"
+#include "wmfdraw/PainterDevice.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "runtime/wmfdraw/PainterDevice.h"
+#include "wmfdraw/PainterDevice.h"
 
 #include <QFontMetricsF>
 #include <QPolygonF>

@@ -1,9 +1,9 @@
 // kv_wmfdraw: draws the Windows metafile given on standard input and writes
-// the picture to standard output (see Protocol.h). The editor runs it as a
-// separate program under a time and memory limit, so a metafile that crashes
-// or exhausts the metafile library costs only this process.
+// the picture to standard output (see runtime/MetafileProtocol.h). The editor
+// runs it as a separate program under a time and memory limit, so a metafile
+// that crashes or exhausts the metafile library costs only this process.
 
-#include "runtime/wmfdraw/MetafileDrawing.h"
+#include "wmfdraw/MetafileDrawing.h"
 
 #include <QFile>
 #include <QGuiApplication>
