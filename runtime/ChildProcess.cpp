@@ -52,18 +52,20 @@ ChildRun runLimited(const QString& program, const QStringList& arguments, const 
 {
     ChildRun run;
     QProcess process;
-    const rlim_t cpuSeconds = rlim_t(limits.seconds) + 1;
-    const rlim_t memory = rlim_t(limits.memoryBytes);
+    const rlim_t cpuSeconds = limits.seconds > 0 ? rlim_t(limits.seconds) + 1 : 0;
+    const rlim_t memory = limits.memoryBytes > 0 ? rlim_t(limits.memoryBytes) : 0;
     // Runs in the child before the program starts: only system calls here.
     process.setChildProcessModifier([cpuSeconds, memory] {
         // The child goes when the editor goes, however the editor ends.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const rlimit cpu{cpuSeconds, cpuSeconds};
-        ::setrlimit(RLIMIT_CPU, &cpu);
+        if (cpuSeconds > 0) {
+            const rlimit cpu{cpuSeconds, cpuSeconds};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+        }
         // A crash or the processor-time signal leaves no core file in the user's folder.
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        if (kAddressSpaceLimited) {
+        if (kAddressSpaceLimited && memory > 0) {
             const rlimit space{memory, memory};
             ::setrlimit(RLIMIT_AS, &space);
         }
@@ -81,9 +83,9 @@ ChildRun runLimited(const QString& program, const QStringList& arguments, const 
     run.outcome = ChildRun::Finished;
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kPollMs)) {
         if (process.state() == QProcess::NotRunning) break;
-        if (clock.elapsed() > qint64(limits.seconds) * 1000)
+        if (limits.seconds > 0 && clock.elapsed() > qint64(limits.seconds) * 1000)
             run.outcome = ChildRun::TimedOut;
-        else if (residentBytes(process.processId()) > limits.memoryBytes)
+        else if (limits.memoryBytes > 0 && residentBytes(process.processId()) > limits.memoryBytes)
             run.outcome = ChildRun::OutOfMemory;
         if (run.outcome != ChildRun::Finished) {
             process.kill();
@@ -96,7 +98,8 @@ ChildRun runLimited(const QString& program, const QStringList& arguments, const 
     run.errors = process.readAllStandardError();
     if (process.exitStatus() == QProcess::CrashExit) {
         // Past the processor-time limit the system ends the child by signal.
-        run.outcome = clock.elapsed() > qint64(limits.seconds) * 1000 ? ChildRun::TimedOut : ChildRun::Crashed;
+        run.outcome = limits.seconds > 0 && clock.elapsed() > qint64(limits.seconds) * 1000 ? ChildRun::TimedOut
+                                                                                             : ChildRun::Crashed;
         return run;
     }
     run.exitCode = process.exitCode();

@@ -10,9 +10,10 @@
 
 namespace rt {
 
+// A limit of 0 is none.
 struct ChildLimits {
-    int seconds = 5;                  // wall-clock time
-    qint64 memoryBytes = 1LL << 30;  // address space, or resident memory where that cannot be limited
+    int seconds = 0;         // wall-clock time
+    qint64 memoryBytes = 0;  // address space, or resident memory where that cannot be limited
 };
 
 struct ChildRun {

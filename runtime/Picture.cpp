@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QtEndian>
 
 #include <cstring>
 
@@ -18,20 +17,14 @@ namespace rt {
 
 namespace {
 
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
-
-uint32_t readU32(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(d.constData() + at);
-}
-
 // The picture the drawer wrote (see runtime/MetafileProtocol.h); null when
 // the output is not one whole picture.
 QImage pictureFromDrawer(const QByteArray& out)
 {
     if (out.size() < wmfdraw::kPictureHeaderBytes || !out.startsWith(QByteArray(wmfdraw::kPictureTag, 4)))
         return QImage();
-    const qint64 width = readU32(out, 4), height = readU32(out, 8);
+    LeReader header(out);
+    const qint64 width = header.u32At(5).value_or(0), height = header.u32At(9).value_or(0);
     if (width == 0 || height == 0 || exceedsPictureLimit(width, height) ||
         out.size() != wmfdraw::kPictureHeaderBytes + width * height * 4)
         return QImage();
@@ -47,7 +40,7 @@ QImage pictureFromDrawer(const QByteArray& out)
 
 bool looksLikeMetafile(const QByteArray& data)
 {
-    if (data.size() >= 4 && readU32(data, 0) == kPlaceableKey) return true;
+    if (LeReader(data).u32At(1) == wmfdraw::kPlaceableKey) return true;
     // A plain metafile header: type 1 (memory) or 2 (disk), 9 words long.
     return data.size() >= 18 && (data[0] == 1 || data[0] == 2) && data[1] == 0 && data[2] == 9 && data[3] == 0;
 }
@@ -63,15 +56,15 @@ QImage readMetafile(const QByteArray& data, QString* error)
     if (!QFileInfo(drawer).isExecutable())
         return fail(QStringLiteral("the metafile drawer %1 is missing").arg(QDir::toNativeSeparators(drawer)));
     ChildLimits limits;
-    limits.seconds = kMetafileSeconds;
-    limits.memoryBytes = qint64(kMetafileMegabytes) << 20;
+    limits.seconds = wmfdraw::kSeconds;
+    limits.memoryBytes = qint64(wmfdraw::kMegabytes) << 20;
     const ChildRun run = runLimited(drawer, {}, data, limits);
-    const QString tooMuchMemory = QStringLiteral("drawing it needs more than %1 MB of memory").arg(kMetafileMegabytes);
+    const QString tooMuchMemory = QStringLiteral("drawing it needs more than %1 MB of memory").arg(wmfdraw::kMegabytes);
     switch (run.outcome) {
     case ChildRun::NotStarted:
         return fail(QStringLiteral("the metafile drawer %1 could not be started (%2)").arg(drawer, run.startError));
     case ChildRun::TimedOut:
-        return fail(QStringLiteral("drawing it took longer than %1 seconds").arg(kMetafileSeconds));
+        return fail(QStringLiteral("drawing it took longer than %1 seconds").arg(wmfdraw::kSeconds));
     case ChildRun::OutOfMemory: return fail(tooMuchMemory);
     case ChildRun::Crashed: return fail(QStringLiteral("its records crashed the metafile drawer"));
     case ChildRun::Finished: break;

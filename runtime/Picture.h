@@ -3,6 +3,8 @@
 // bitmap, whatever the file name says; and drawing Windows metafiles, which
 // Qt cannot read.
 
+#include "runtime/MetafileProtocol.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -36,9 +38,5 @@ bool looksLikeMetafile(const QByteArray& data);
 // passes a limit, or the picture would be larger than the picture reader
 // takes (refused before anything is drawn, its size named).
 QImage readMetafile(const QByteArray& data, QString* error = nullptr);
-
-// How long, in seconds, and in how much memory a metafile may be drawn.
-inline constexpr int kMetafileSeconds = 5;
-inline constexpr int kMetafileMegabytes = 1024;
 
 } // namespace rt
