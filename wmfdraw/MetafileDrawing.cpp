@@ -13,8 +13,6 @@ namespace wmfdraw {
 
 namespace {
 
-// Pictures beyond this side length are refused rather than allocated.
-constexpr unsigned kLargestSide = 16384;
 constexpr double kDotsPerInch = 96.0;
 // A frame narrower than this (in device units, about points) shows nothing
 // but would scale its records beyond any coordinate.
