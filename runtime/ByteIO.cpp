@@ -52,6 +52,18 @@ std::optional<int32_t> LeReader::i32At(qint64 pos1)
     return static_cast<int32_t>(getLe(m_data.constData() + pos1 - 1, 4));
 }
 
+std::optional<uint16_t> LeReader::u16At(qint64 pos1)
+{
+    if (!fits(pos1, 2)) return std::nullopt;
+    return static_cast<uint16_t>(getLe(m_data.constData() + pos1 - 1, 2));
+}
+
+std::optional<uint32_t> LeReader::u32At(qint64 pos1)
+{
+    if (!fits(pos1, 4)) return std::nullopt;
+    return getLe(m_data.constData() + pos1 - 1, 4);
+}
+
 std::optional<float> LeReader::f32At(qint64 pos1)
 {
     if (!fits(pos1, 4)) return std::nullopt;

@@ -43,6 +43,8 @@ public:
 
     std::optional<int16_t> i16At(qint64 pos1);
     std::optional<int32_t> i32At(qint64 pos1);
+    std::optional<uint16_t> u16At(qint64 pos1);
+    std::optional<uint32_t> u32At(qint64 pos1);
     std::optional<float> f32At(qint64 pos1);
     std::optional<QByteArray> bytesAt(qint64 pos1, qint64 n);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Running a helper program under limits: what it is given, how long it may
-// take and how much memory it may hold. The caller waits with the event pump
-// running, and a crash, a time-out or too much memory is told apart from an
-// answer.
+// take, how much memory it may hold and how much it may write. The caller
+// waits with the event pump running, and a crash, a time-out, too much memory
+// or too much written is told apart from an answer.
 
 #include <QByteArray>
 #include <QString>
@@ -10,15 +10,18 @@
 
 namespace rt {
 
+// A limit of 0 is none.
 struct ChildLimits {
-    int seconds = 5;                  // wall-clock time
-    qint64 memoryBytes = 1LL << 30;  // address space, or resident memory where that cannot be limited
+    int seconds = 0;         // wall-clock time
+    qint64 memoryBytes = 0;  // address space, or resident memory where that cannot be limited
+    qint64 outputBytes = 0;  // standard output
+    qint64 errorBytes = 0;   // standard error
 };
 
 struct ChildRun {
-    enum Outcome { Finished, Crashed, TimedOut, OutOfMemory, NotStarted };
+    enum Outcome { Finished, Crashed, TimedOut, OutOfMemory, TooMuchOutput, TooMuchErrors, NotStarted };
     Outcome outcome = NotStarted;
-    int exitCode = 0;     // when Finished
+    int exitCode = 0;     // when Finished; the signal when Crashed
     QByteArray output;    // standard output
     QByteArray errors;    // standard error
     QString startError;   // when NotStarted
@@ -26,7 +29,7 @@ struct ChildRun {
 
 // Runs program with input on its standard input and waits for it within the
 // limits; busy meanwhile, with the event pump running. A run over the limits
-// is killed.
+// is killed; no more than the limits of what it writes is ever read.
 ChildRun runLimited(const QString& program, const QStringList& arguments, const QByteArray& input,
                     const ChildLimits& limits);
 

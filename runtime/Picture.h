@@ -3,6 +3,8 @@
 // bitmap, whatever the file name says; and drawing Windows metafiles, which
 // Qt cannot read.
 
+#include "runtime/MetafileProtocol.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -22,23 +24,24 @@ inline bool exceedsPictureLimit(qint64 width, qint64 height)
 {
     // The reader's limit is in megabytes of 32-bit pixels; 0 means none.
     const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
-    return limit > 0 && width * height * 4 > limit;
+    // Divided, not multiplied: no side read from a file can overflow it.
+    return limit > 0 && width > 0 && height > 0 && width > limit / 4 / height;
 }
 
 // True when the bytes start like a Windows metafile (placeable or plain).
 bool looksLikeMetafile(const QByteArray& data);
 
-// Draws a Windows metafile into a picture of the metafile's own size at 96
-// dots an inch, on white. The drawing runs in the drawer program kv_wmfdraw
-// beside the editor, within a time and a memory limit, so a metafile that
-// crashes or exhausts the metafile library costs nothing here. A null picture
-// with the reason when the bytes cannot be played, the drawer crashes or
-// passes a limit, or the picture would be larger than the picture reader
-// takes (refused before anything is drawn, its size named).
-QImage readMetafile(const QByteArray& data, QString* error = nullptr);
+// The metafile drawer kv_wmfdraw, which ships beside the program.
+QString metafileDrawer();
 
-// How long, in seconds, and in how much memory a metafile may be drawn.
-inline constexpr int kMetafileSeconds = 5;
-inline constexpr int kMetafileMegabytes = 1024;
+// Draws a Windows metafile into a picture of the metafile's own size at 96
+// dots an inch, on white. The drawing runs in the drawer program within a
+// time and a memory limit, so a metafile that crashes or exhausts the
+// metafile library costs nothing here; no more of its answer is read than a
+// picture or a short reason needs. A null picture with the reason, one short
+// line, when the bytes cannot be played, the drawer crashes, passes a limit
+// or cannot be run, or the picture would be larger than the picture reader
+// takes (refused before anything is drawn, its size named).
+QImage readMetafile(const QByteArray& data, QString* error = nullptr, const QString& drawer = metafileDrawer());
 
 } // namespace rt

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -29,6 +31,11 @@ TEST(ChildProcess, RunsTheChildOnItsInputUnderTheLimits)
     EXPECT_EQ(echo.outcome, rt::ChildRun::Finished);
     EXPECT_EQ(echo.exitCode, 3);
     EXPECT_EQ(echo.output, "bytes\n");
+    // Input larger than any pipe holds comes back whole; a child that never
+    // reads it leaves the editor standing.
+    const QByteArray large(3 << 20, 'x');
+    EXPECT_EQ(shell(QStringLiteral("cat"), {}, large).output, large);
+    EXPECT_EQ(shell(QStringLiteral("exit 4"), {}, large).exitCode, 4);
 
     rt::ChildLimits limits;
     limits.seconds = 4;
@@ -60,7 +67,9 @@ TEST(ChildProcess, AChildPastItsTimeIsKilledWhileTheEventPumpRuns)
 
 TEST(ChildProcess, ACrashIsToldApartFromAnAnswer)
 {
-    EXPECT_EQ(shell(QStringLiteral("kill -SEGV $$")).outcome, rt::ChildRun::Crashed);
+    const rt::ChildRun crash = shell(QStringLiteral("kill -SEGV $$"));
+    EXPECT_EQ(crash.outcome, rt::ChildRun::Crashed);
+    EXPECT_EQ(crash.exitCode, SIGSEGV);
     const rt::ChildRun missing = rt::runLimited(QStringLiteral("/nonexistent/program"), {}, {}, {});
     EXPECT_EQ(missing.outcome, rt::ChildRun::NotStarted);
     EXPECT_FALSE(missing.startError.isEmpty());

@@ -61,6 +61,8 @@ TEST(LeReader, ReadsLittleEndianAtOneBasedPositions)
     EXPECT_EQ(r.i16At(1), -2);
     EXPECT_EQ(r.i32At(3), 0x01020304);
     EXPECT_EQ(r.f32At(7), 1.5f);
+    EXPECT_EQ(r.u16At(1), 0xFFFEu);
+    EXPECT_EQ(r.u32At(1), 0x0304FFFEu);
     EXPECT_FALSE(r.wasShort());
 }
 

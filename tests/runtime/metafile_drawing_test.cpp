@@ -294,7 +294,7 @@ TEST(MetafileRefusal, OneThatSpinsIsStoppedAtTheTimeLimit)
     clock.start();
     QString error;
     EXPECT_TRUE(rt::readMetafile(spinningMetafile(), &error).isNull());
-    EXPECT_LT(clock.elapsed(), (rt::kMetafileSeconds + 3) * 1000);
+    EXPECT_LT(clock.elapsed(), (wmfdraw::kSeconds + 3) * 1000);
     EXPECT_EQ(error, QStringLiteral("The Windows metafile could not be read: drawing it took longer than 5 seconds"));
     EXPECT_GT(scriptedUi().pumpAskedCount, 0);
 }

@@ -1,17 +1,16 @@
 // kv_wmfdraw: draws the Windows metafile given on standard input and writes
-// the picture to standard output (see Protocol.h). The editor runs it as a
-// separate program under a time and memory limit, so a metafile that crashes
-// or exhausts the metafile library costs only this process.
+// the picture to standard output (see runtime/MetafileProtocol.h). The editor
+// runs it as a separate program under a time and memory limit, so a metafile
+// that crashes or exhausts the metafile library costs only this process.
 
-#include "runtime/wmfdraw/MetafileDrawing.h"
+#include "runtime/ByteIO.h"
+#include "wmfdraw/MetafileDrawing.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QtEndian>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
 
@@ -74,11 +73,11 @@ int main(int argc, char** argv)
         leave(drawing.exit);
     }
     const QImage& picture = drawing.picture;
-    char header[wmfdraw::kPictureHeaderBytes];
-    std::memcpy(header, wmfdraw::kPictureTag, 4);
-    qToLittleEndian<quint32>(quint32(picture.width()), header + 4);
-    qToLittleEndian<quint32>(quint32(picture.height()), header + 8);
-    writeAll(header, sizeof header);
+    rt::LeWriter header;
+    header.bytes(wmfdraw::kPictureTag, sizeof wmfdraw::kPictureTag);
+    header.i32(picture.width());
+    header.i32(picture.height());
+    writeAll(header.data().constData(), size_t(header.size()));
     for (int y = 0; y < picture.height(); ++y)
         writeAll(reinterpret_cast<const char*>(picture.constScanLine(y)), size_t(picture.width()) * 4);
     leave(wmfdraw::Drawn);

@@ -9,6 +9,21 @@ namespace wmfdraw {
 
 inline constexpr char kProgramName[] = "kv_wmfdraw";
 
+// How long, in seconds, and in how much memory a metafile may be drawn.
+inline constexpr int kSeconds = 5;
+inline constexpr int kMegabytes = 1024;
+
+// Pictures beyond this side length are refused rather than drawn.
+inline constexpr unsigned kLargestSide = 16384;
+
+// The most of standard error the editor reads: a refusal's reason is short.
+inline constexpr int kReasonBytes = 4096;
+
+// A placeable metafile starts with this key (little-endian) and a header of
+// this many bytes before the plain metafile header.
+inline constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+inline constexpr int kPlaceableHeaderBytes = 22;
+
 // The drawer's exit codes; a crash or a kill is told by the signal instead.
 enum Exit : int {
     Drawn = 0,        // the picture follows on standard output

@@ -1,7 +1,8 @@
-#include "runtime/wmfdraw/MetafileDrawing.h"
+#include "wmfdraw/MetafileDrawing.h"
 
+#include "runtime/ByteIO.h"
 #include "runtime/Picture.h"
-#include "runtime/wmfdraw/PainterDevice.h"
+#include "wmfdraw/PainterDevice.h"
 
 #include <cstring>
 #include <vector>
@@ -12,8 +13,6 @@ namespace wmfdraw {
 
 namespace {
 
-// Pictures beyond this side length are refused rather than allocated.
-constexpr unsigned kLargestSide = 16384;
 constexpr double kDotsPerInch = 96.0;
 // A frame narrower than this (in device units, about points) shows nothing
 // but would scale its records beyond any coordinate.
@@ -47,11 +46,10 @@ Drawing playerStopped(wmfAPI* api)
 // header.
 bool largestRecordFits(const QByteArray& bytes)
 {
-    const qsizetype header = bytes.startsWith("\xD7\xCD\xC6\x9A") ? 22 : 0;
+    rt::LeReader in(bytes);
+    const int header = in.u32At(1) == kPlaceableKey ? kPlaceableHeaderBytes : 0;
     if (bytes.size() < header + 18) return false;
-    const auto byte = [&](qsizetype at) { return quint64(uchar(bytes[header + at])); };
-    const quint64 words = byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24;
-    return words * 2 <= quint64(bytes.size());
+    return quint64(*in.u32At(header + 13)) * 2 <= quint64(bytes.size());
 }
 
 QRectF rectOf(const wmfD_Rect& r)

@@ -2,7 +2,7 @@
 // the metafile library or of the device shows as a crash, a hang or a leak
 // of memory (see tools/fuzz-metafiles.sh).
 
-#include "runtime/wmfdraw/MetafileDrawing.h"
+#include "wmfdraw/MetafileDrawing.h"
 
 #include <QGuiApplication>
 

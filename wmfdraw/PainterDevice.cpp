@@ -1,4 +1,6 @@
-#include "runtime/wmfdraw/PainterDevice.h"
+#include "wmfdraw/PainterDevice.h"
+
+#include "runtime/ByteIO.h"
 
 #include <QFontMetricsF>
 #include <QPolygonF>
@@ -369,8 +371,9 @@ void floodFill(wmfAPI* api, wmfFlood_t* f)
 QImage decodeDib(const unsigned char* dib, long length)
 {
     if (!dib || length < 16 || length > (1L << 30)) return QImage();
-    const auto u16 = [&](int at) { return unsigned(dib[at]) | unsigned(dib[at + 1]) << 8; };
-    const auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    rt::LeReader in(QByteArray::fromRawData(reinterpret_cast<const char*>(dib), length));
+    const auto u16 = [&](int at) { return unsigned(in.u16At(at + 1).value_or(0)); };
+    const auto u32 = [&](int at) { return in.u32At(at + 1).value_or(0); };
     const quint32 headerSize = u32(0);
     if (headerSize < 12 || headerSize > quint32(length)) return QImage();
     const bool core = headerSize == 12;

@@ -3,7 +3,7 @@
 // QPainter device paints them. Runs inside the drawer program, where a fault
 // of the library cannot reach the editor.
 
-#include "runtime/wmfdraw/Protocol.h"
+#include "runtime/MetafileProtocol.h"
 
 #include <QByteArray>
 #include <QImage>
