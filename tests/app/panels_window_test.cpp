@@ -6,6 +6,7 @@
 #include "app/frmTerView.h"
 #include "tests/app/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -58,14 +59,22 @@ protected:
         w().ActualScreen();
     }
 
-    // Into the box and out again, then Enter in it: the text stays as shown.
-    void touch(QLineEdit* box)
+    // The focus in box, its tab in front, in the active window.
+    void focusBox(QLineEdit* box)
     {
         if (!w().isActiveWindow()) {
             w().activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
         }
+        for (int i = 0; i < w().SSTab1->count(); ++i)
+            if (w().SSTab1->widget(i)->isAncestorOf(box)) w().SSTab1->setCurrentIndex(i);
         box->setFocus();
+    }
+
+    // Into the box and out again, then Enter in it: the text stays as shown.
+    void touch(QLineEdit* box)
+    {
+        focusBox(box);
         w().txtRandom->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
     }
@@ -186,6 +195,37 @@ TEST_F(PanelsWindowTest, SideLengthAnsweredNoKeepsTheMetresOfTheHeights)
     EXPECT_EQ(scriptedUi().messages[0].title, QStringLiteral("Change Value"));
     EXPECT_EQ(scriptedUi().messages[0].text,
               QStringLiteral("The size was changed. Shall the Terrain height also be adjusted?"));
+}
+
+TEST_F(PanelsWindowTest, ABoxAsksOnceWhicheverWayItIsLeft)
+{
+    // A real question takes the focus while it asks.
+    scriptedUi().onMsgBox = [] {
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    };
+    const std::function<void(QLineEdit*)> leaves[] = {
+        [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); },
+        [&](QLineEdit* box) {
+            QTest::mouseClick(box == w().txtZMin ? w().txtZmax : w().txtMinTerrain, Qt::LeftButton);
+        },
+    };
+    for (const auto& leave : leaves) {
+        loadTerrain(257);  // 2560 m, heights -100 .. 300 m
+        focusBox(w().txtTerSizeMeters);
+        w().txtTerSizeMeters->selectAll();
+        QTest::keyClicks(w().txtTerSizeMeters, QStringLiteral("1000"));
+        scriptedUi().expectMsgBox(rt::vbNo);
+        leave(w().txtTerSizeMeters);
+        EXPECT_NEAR(CurrentTerrain->GetV2Meter(32768.0f), 300.0f, 0.001f);
+        // The Z boxes refuse text without a number with a message.
+        focusBox(w().txtZMin);
+        w().txtZMin->selectAll();
+        QTest::keyClicks(w().txtZMin, QStringLiteral("x"));
+        scriptedUi().expectMsgBox(rt::vbOK);
+        leave(w().txtZMin);
+    }
+    EXPECT_EQ(scriptedUi().messages.size(), 6u);
 }
 
 TEST_F(PanelsWindowTest, SideLengthAnsweredYesKeepsTheUnits)
