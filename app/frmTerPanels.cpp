@@ -24,8 +24,6 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -67,16 +65,6 @@ private:
     bool m_clampRadius;
 };
 
-// Runs apply when the box is left or Enter is pressed in it, and only if the
-// user edited its text: the program's own text is the value rounded for
-// show, and writing it back would move the terrain.
-void applyWhenEdited(QLineEdit* box, std::function<void()> apply)
-{
-    QObject::connect(box, &QLineEdit::editingFinished, box, [box, apply = std::move(apply)] {
-        if (rt::userEdited(box)) apply();
-    });
-}
-
 } // namespace
 
 void frmTer::connectPanelControls()
@@ -85,14 +73,14 @@ void frmTer::connectPanelControls()
     for (QLineEdit* box : {txtMinTerrain, txtMaxTerrain, txtTerSizeMeters})
         box->installEventFilter(new NumericKeys(box, false));
     txtPlanetRadius->installEventFilter(new NumericKeys(txtPlanetRadius, true));
-    applyWhenEdited(txtMinTerrain, [this] { txtMinTerrain_Validate(); });
-    applyWhenEdited(txtMaxTerrain, [this] { txtMaxTerrain_Validate(); });
-    applyWhenEdited(txtTerSizeMeters, [this] {
+    rt::whenEdited(txtMinTerrain, [this] { txtMinTerrain_Validate(); });
+    rt::whenEdited(txtMaxTerrain, [this] { txtMaxTerrain_Validate(); });
+    rt::whenEdited(txtTerSizeMeters, [this] {
         txtTerSizeMeters_Validate();
         txtTerSizeMeters_LostFocus();
     });
     // The radius reaches the terrain with a toolbar command; here its text is only held in range.
-    applyWhenEdited(txtPlanetRadius, [this] { txtPlanetRadius_Validate(); });
+    rt::whenEdited(txtPlanetRadius, [this] { txtPlanetRadius_Validate(); });
     connect(cmdMars, &QPushButton::clicked, this, [this] { planetPreset_Click(int(Panels::Planet::Mars)); });
     connect(cmdMoon, &QPushButton::clicked, this, [this] { planetPreset_Click(int(Panels::Planet::Moon)); });
     connect(cmdEarth, &QPushButton::clicked, this, [this] { planetPreset_Click(int(Panels::Planet::Earth)); });

@@ -87,8 +87,8 @@ void frmTer::connectProfile()
     connect(sldZMin, &QSlider::valueChanged, this, &frmTer::sldZMin_Change);
     connect(sldZMax, &QSlider::valueChanged, this, &frmTer::sldZMax_Change);
     connect(cmdZrangeReset, &QPushButton::clicked, this, &frmTer::cmdZrangeReset_Click);
-    connect(txtZMin, &QLineEdit::editingFinished, this, [this] { txtZ_EditingFinished(txtZMin, sldZMin); });
-    connect(txtZmax, &QLineEdit::editingFinished, this, [this] { txtZ_EditingFinished(txtZmax, sldZMax); });
+    rt::whenEdited(txtZMin, [this] { txtZ_EditingFinished(txtZMin, sldZMin); });
+    rt::whenEdited(txtZmax, [this] { txtZ_EditingFinished(txtZmax, sldZMax); });
 }
 
 void frmTer::optZView_Click()
@@ -210,7 +210,6 @@ void frmTer::showZBand()
 // box shows the slider's value again, so the band never changes by accident.
 void frmTer::txtZ_EditingFinished(QLineEdit* box, QSlider* slider)
 {
-    if (!rt::userEdited(box)) return;
     const auto value = Profile::sliderFromMetres(*CurrentTerrain, box->text(), slider->maximum());
     if (!value) {
         rt::MsgBox(QStringLiteral("Please enter a height in metres."), rt::vbOKOnly | rt::vbExclamation,

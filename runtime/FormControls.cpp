@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <memory>
+#include <utility>
+
 namespace rt {
 
 namespace {
@@ -58,6 +61,17 @@ bool userEdited(const QLineEdit* box)
     // A box the program never filled holds the user's text.
     const QVariant shown = box->property(kShownText);
     return !shown.isValid() || box->text() != shown.toString();
+}
+
+void whenEdited(QLineEdit* box, std::function<void()> apply)
+{
+    auto running = std::make_shared<bool>(false);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, running, apply = std::move(apply)] {
+        if (*running || !userEdited(box)) return;
+        *running = true;
+        apply();
+        *running = false;
+    });
 }
 
 } // namespace rt

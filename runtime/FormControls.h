@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -36,5 +38,10 @@ QHBoxLayout* okCancelRow(QWidget* parent, QPushButton*& ok, const QString& okCap
 // showText, and userEdited tells whether the box now holds other text.
 void showText(QLineEdit* box, const QString& text);
 bool userEdited(const QLineEdit* box);
+
+// Runs apply when the box is left or Enter is pressed in it, and only if the
+// user edited its text. While apply runs, the box's reports are ignored: a
+// question apply asks takes the focus, and the box reports it was left again.
+void whenEdited(QLineEdit* box, std::function<void()> apply);
 
 } // namespace rt

@@ -218,7 +218,8 @@ TEST_F(HeightsTest, HeightsNoFileCanHoldAreCutOnlyWhenTheUserAgrees)
 
     scriptedUi().expectMsgBox(rt::vbOK);
     FileCommands::cmdSave(view);
-    EXPECT_TRUE(scriptedUi().messages.back().text.contains(QStringLiteral("will be cut")));
+    ASSERT_EQ(scriptedUi().messages.size(), 2u);
+    EXPECT_TRUE(scriptedUi().messages[1].text.contains(QStringLiteral("will be cut")));
     EXPECT_EQ(terrain.HeightScale(), 32767);
     EXPECT_TRUE(TerrainSaved);
 }

@@ -6,6 +6,7 @@
 #include "app/frmTerView.h"
 #include "tests/app/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -58,14 +59,31 @@ protected:
         w().ActualScreen();
     }
 
-    // Into the box and out again, then Enter in it: the text stays as shown.
-    void touch(QLineEdit* box)
+    // 50.0 .. 50.1 m as a refined low-relief file leaves it: 0.01 units apart.
+    void loadFlat50(int32_t n)
+    {
+        loadTerrain(n);
+        CurrentTerrain->setHeightScale(0.01);
+        CurrentTerrain->setBaseHeight(5.005);
+        w().ActualScreen();
+    }
+
+    // The focus in box, its tab in front, in the active window.
+    void focusBox(QLineEdit* box)
     {
         if (!w().isActiveWindow()) {
             w().activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
         }
+        for (int i = 0; i < w().SSTab1->count(); ++i)
+            if (w().SSTab1->widget(i)->isAncestorOf(box)) w().SSTab1->setCurrentIndex(i);
         box->setFocus();
+    }
+
+    // Into the box and out again, then Enter in it: the text stays as shown.
+    void touch(QLineEdit* box)
+    {
+        focusBox(box);
         w().txtRandom->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
     }
@@ -120,16 +138,21 @@ TEST_F(PanelsWindowTest, BoxesOnlyTouchedChangeNothing)
             CurrentTerrain->setUnitRange(-7, 33, true);
             w().ActualScreen();
         },
+        [&] { loadFlat50(129); },
     };
     for (const auto& load : terrains)
-        for (QLineEdit* box : {w().txtMinTerrain, w().txtMaxTerrain, w().txtTerSizeMeters}) {
+        for (QLineEdit* box : {w().txtMinTerrain, w().txtMaxTerrain, w().txtTerSizeMeters, w().txtZMin, w().txtZmax}) {
             SCOPED_TRACE(box->objectName().toStdString());
             load();
+            w().sldZMin->setValue(12345);
+            w().sldZMax->setValue(54321);
             const TerHeader before = CurrentTerrain->header();
             touch(box);
             EXPECT_EQ(CurrentTerrain->HeightScale(), before.HeightScale);
             EXPECT_EQ(CurrentTerrain->BaseHeight(), before.BaseHeight);
             EXPECT_EQ(CurrentTerrain->ScaleT(), before.ScaleZ);
+            EXPECT_EQ(w().sldZMin->value(), 12345);
+            EXPECT_EQ(w().sldZMax->value(), 54321);
         }
     EXPECT_TRUE(scriptedUi().messages.empty());
 }
@@ -175,17 +198,56 @@ TEST_F(PanelsWindowTest, RadiusTypedPastTheLimitReachesTheTerrainAs10000)
 
 TEST_F(PanelsWindowTest, SideLengthAnsweredNoKeepsTheMetresOfTheHeights)
 {
-    loadTerrain(257);  // 2560 m, heights -100 .. 300 m
-    scriptedUi().expectMsgBox(rt::vbNo);
-    typeAndLeave(w().txtTerSizeMeters, QStringLiteral("1000"));
-    EXPECT_FLOAT_EQ(CurrentTerrain->ScaleT(), 1000.0f / 256.0f);
-    // -25.6 .. 76.8 units, not the whole units -26 .. 77 (-101.6 .. 300.8 m).
-    EXPECT_NEAR(CurrentTerrain->GetV2Meter(-32768.0f), -100.0f, 0.001f);
-    EXPECT_NEAR(CurrentTerrain->GetV2Meter(32768.0f), 300.0f, 0.001f);
-    ASSERT_EQ(scriptedUi().messages.size(), 1u);
-    EXPECT_EQ(scriptedUi().messages[0].title, QStringLiteral("Change Value"));
-    EXPECT_EQ(scriptedUi().messages[0].text,
-              QStringLiteral("The size was changed. Shall the Terrain height also be adjusted?"));
+    // 2560 m, heights -100 .. 300 m; and 50.0 .. 50.1 m, far less than a unit apart.
+    struct Row {
+        std::function<void()> load;
+        float low, high;
+    };
+    for (const Row& r : {Row{[&] { loadTerrain(257); }, -100.0f, 300.0f}, Row{[&] { loadFlat50(257); }, 50.0f, 50.1f}}) {
+        r.load();
+        scriptedUi().messages.clear();
+        scriptedUi().expectMsgBox(rt::vbNo);
+        typeAndLeave(w().txtTerSizeMeters, QStringLiteral("1000"));
+        EXPECT_FLOAT_EQ(CurrentTerrain->ScaleT(), 1000.0f / 256.0f);
+        // -25.6 .. 76.8 units for the first, not the whole units -26 .. 77 (-101.6 .. 300.8 m).
+        EXPECT_NEAR(CurrentTerrain->GetV2Meter(-32768.0f), r.low, 0.001f);
+        EXPECT_NEAR(CurrentTerrain->GetV2Meter(32768.0f), r.high, 0.001f);
+        ASSERT_EQ(scriptedUi().messages.size(), 1u);
+        EXPECT_EQ(scriptedUi().messages[0].title, QStringLiteral("Change Value"));
+        EXPECT_EQ(scriptedUi().messages[0].text,
+                  QStringLiteral("The size was changed. Shall the Terrain height also be adjusted?"));
+    }
+}
+
+TEST_F(PanelsWindowTest, ABoxAsksOnceWhicheverWayItIsLeft)
+{
+    // A real question takes the focus while it asks.
+    scriptedUi().onMsgBox = [] {
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    };
+    const std::function<void(QLineEdit*)> leaves[] = {
+        [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); },
+        [&](QLineEdit* box) {
+            QTest::mouseClick(box == w().txtZMin ? w().txtZmax : w().txtMinTerrain, Qt::LeftButton);
+        },
+    };
+    for (const auto& leave : leaves) {
+        loadTerrain(257);  // 2560 m, heights -100 .. 300 m
+        focusBox(w().txtTerSizeMeters);
+        w().txtTerSizeMeters->selectAll();
+        QTest::keyClicks(w().txtTerSizeMeters, QStringLiteral("1000"));
+        scriptedUi().expectMsgBox(rt::vbNo);
+        leave(w().txtTerSizeMeters);
+        EXPECT_NEAR(CurrentTerrain->GetV2Meter(32768.0f), 300.0f, 0.001f);
+        // The Z boxes refuse text without a number with a message.
+        focusBox(w().txtZMin);
+        w().txtZMin->selectAll();
+        QTest::keyClicks(w().txtZMin, QStringLiteral("x"));
+        scriptedUi().expectMsgBox(rt::vbOK);
+        leave(w().txtZMin);
+    }
+    EXPECT_EQ(scriptedUi().messages.size(), 6u);
 }
 
 TEST_F(PanelsWindowTest, SideLengthAnsweredYesKeepsTheUnits)
@@ -256,8 +318,8 @@ TEST_F(PanelsWindowTest, ResizeDownHalvesTwiceAndWithYesHalvesTheUnits)
     scriptedUi().expectMsgBox(rt::vbYes);
     w().CmdResize->click();
     EXPECT_EQ(CurrentTerrain->Size(), 256);
-    EXPECT_EQ(CurrentTerrain->MaxTU(), 8);   // 15, then 7.5, shown rounded half to even
-    EXPECT_EQ(CurrentTerrain->MinTU(), -2);  // -5, then -2.5
+    EXPECT_EQ(CurrentTerrain->exactMaxTU(), 7.5);  // 15, then 7.5
+    EXPECT_EQ(CurrentTerrain->exactMinTU(), -2.5);
     EXPECT_FALSE(TerrainSaved);
     // The slope is kept: the last point is still the highest.
     EXPECT_GT(CurrentTerrain->GetPoint(256, 5), CurrentTerrain->GetPoint(0, 5));

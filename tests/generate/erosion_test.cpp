@@ -166,13 +166,29 @@ TEST(Drops, AStepOntoTheSpareRowEndsTheDropAsTheFirstRowDoes)
 
 TEST(Drops, ADropEndsOnReachingTheExtentNotTheLastPoint)
 {
-    // Seed 1 draws 0.0417 and 0.4977: start (2, 4). Equal neighbours: the smaller y wins.
+    // Seed 1 draws 0.0126 and 0.4169: start (2, 4). Equal neighbours: the smaller y wins.
     clsTerrain t = ramp(-1000);
     rt::Randomize(1);
     KVErosion::runDrops(t, kOneDrop, 5, 0, 0, -32768, 32768);
     // (2,4) -> (3,3) -> (4,2) digs on column 4 = Size; (5,1) reaches the extent 5.
     EXPECT_EQ(changes(t, ramp(-1000)),
               (std::vector<std::array<int32_t, 3>>{{3, 3, -3072}, {2, 4, -2072}}));
+}
+
+TEST(Drops, ADropDigsAtMostSizeTimesOnALongerValley)
+{
+    // A diagonal valley of 11 steps, 1000 a step, on a terrain of Size 8; seed 1
+    // draws 0.0126 and 0.4169: the drop starts at its head (2, 5). It digs 72
+    // at the first 8 points it leaves and stops there, though the valley goes on.
+    const int32_t valley[][2] = {{2, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 2},
+                                 {6, 3}, {5, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 6}};
+    clsTerrain t = flat(9, 20000);
+    for (int32_t k = 0; k < 12; ++k) t.SetPoint(valley[k][0], valley[k][1], -1000 * k);
+    const clsTerrain before = t;
+    rt::Randomize(1);
+    KVErosion::runDrops(t, kOneDrop, 9, 0, 0, -32768, 32768);
+    EXPECT_EQ(changes(t, before).size(), 8u);
+    for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(t.GetPoint(valley[k][0], valley[k][1]), -1000 * k - (k < 8 ? 72 : 0)) << k;
 }
 
 TEST(Drops, SeededDropsAreRepeatable)

@@ -21,6 +21,7 @@ int nextAnswer(std::deque<int>& answers, const char* question)
 int ScriptedUi::msgBox(const QString& text, int style, const QString& title)
 {
     messages.push_back({text, style, title});
+    if (onMsgBox) onMsgBox();
     if (msgBoxAnswers.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << text.toStdString() << "\" (" << title.toStdString() << ")";
         return (style & 7) == rt::vbYesNo || (style & 7) == rt::vbYesNoCancel ? rt::vbNo : rt::vbOK;

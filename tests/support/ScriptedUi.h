@@ -87,6 +87,9 @@ public:
     std::function<void()> onPumpAsked;
     // Runs at every pump: what the user does while a command lets events through.
     std::function<void()> onPump;
+    // Runs at every message box before it is answered: what a real one does
+    // to the window, such as taking the focus.
+    std::function<void()> onMsgBox;
     int refreshCount = 0;
     bool startResult = true;
 };

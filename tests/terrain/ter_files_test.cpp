@@ -168,16 +168,20 @@ TEST_F(TerFiles, HeightsFarUpOrDownAreHeldWithBaseHeightAtItsLimit)
     // 33000..34000: BaseHeight stops at 32767, so HeightScale must reach 1233
     // units above it: 1233 x 65536 / 32767.5 = 2466.07, so 2467.
     // -34000..-33000: BaseHeight -32768, 1232 units below it: 2463.9, so 2464.
+    // A whole header 30 / 5 with one point dug to raw -40000 (-13.31 TU) is
+    // no file's as it is: 18.31 units need HeightScale 19, BaseHeight -4.
     struct Row {
-        double base;
+        double scale, base;
         int32_t top;
         int16_t heightScale, baseHeight, rawPoint, rawRest;
     };
     // 1233 x 65536 / 2467 = 32754.72 and 233 x 65536 / 2467 = 6189.66; -1232 x 65536 / 2464 = -32768.
-    for (const Row& r : {Row{33000, 65536, 2467, 32767, 32755, 6190}, Row{-33000, -65536, 2464, -32768, -32768, -6171}}) {
+    // -9.3105 x 65536 / 19 = -32114.53 and 9 x 65536 / 19 = 31043.37.
+    for (const Row& r : {Row{1000, 33000, 65536, 2467, 32767, 32755, 6190},
+                         Row{1000, -33000, -65536, 2464, -32768, -32768, -6171}, Row{30, 5, -40000, 19, -4, -32115, 31043}}) {
         clsTerrain t;
         t.Init(129);
-        t.setHeightScale(1000);
+        t.setHeightScale(r.scale);
         t.setBaseHeight(r.base);
         t.SetPoint(0, 128, r.top);
         ASSERT_TRUE(t.SaveT(path("far.ter")));
