@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -67,9 +68,16 @@ Made madeBy(int function)
     }
 }
 
-// The objects a drawing state selects, as slots of the rewritten table.
+// The settings libwmf's SaveDC leaves behind: the state it saves keeps
+// them, the one drawn in next starts from the defaults.
+constexpr int kForgotten[] = {0x012E, 0x0102, 0x0106, 0x0108, 0x020A, 0x0104, 0x0209, 0x0201};
+constexpr size_t kForgottenCount = std::size(kForgotten);
+
+// A drawing state: the objects it selects, as slots of the rewritten table,
+// and the last record of each setting SaveDC forgets.
 struct Selection {
     int pen = -1, brush = -1, font = -1, palette = -1;
+    QByteArray settings[kForgottenCount];
     int* of(Kind kind)
     {
         switch (kind) {
@@ -164,6 +172,7 @@ private:
             pass();
             m_saved.push_back(m_current);
             for (int slot : m_current.held()) hold(slot);
+            for (const QByteArray& setting : m_current.settings) m_out.append(setting);
             return;
         case RestoreDC: return restore(signedParam(0));
         case SelectObject:
@@ -182,7 +191,11 @@ private:
         case DibStretchBlt: return blit(11, 4, 2, 10);
         case StretchDib: return passBitmap(11, 2);
         case SetDibToDevice: return passBitmap(9, 0);
-        default: pass();
+        default:
+            pass();
+            if (const auto* forgotten = std::find(std::begin(kForgotten), std::end(kForgotten), function);
+                forgotten != std::end(kForgotten))
+                m_current.settings[size_t(forgotten - kForgotten)] = m_in.mid(m_at, 6 + 2 * qsizetype(m_params));
         }
     }
 

@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kBlack}}},
         PeerCase{"BrushDeletedWhileSaved", brushDeletedWhileSaved(), {100, 100}, {{{25, 50}, kGreen}, {{75, 50}, kRed}}},
         PeerCase{"BrushHandleReusedForAPen", brushHandleReusedForAPen(), {100, 100}, {{{50, 50}, kRed}}},
+        // Winding filling set before SaveDC fills the inner square, turned the same way.
+        PeerCase{"SettingsKeptBySaveDC",
+                 metafile({{0x0106, {2}}, saveDC(), nullPen(), select(0), solidBrush(kRed), select(1),
+                           polyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}})},
+                          QRect(0, 0, 100, 100)),
+                 {100, 100}, {{{50, 50}, kRed}, {{20, 20}, kRed}}},
         // The clip, set in the header's units, stays on the left half.
         PeerCase{"ClipBeforeMapMode",
                  metafile({intersectClip(0, 0, 500, 1000), mapMode(8), windowOrg(0, 0), windowExt(100, 100), nullPen(),
