@@ -16,7 +16,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kRed = 0xFFFF0000, kGre
                kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
 
 WmfRecord saveDC() { return {0x001E, {}}; }
-WmfRecord restoreDC() { return {0x0127, {-1}}; }
+WmfRecord restoreDC(int which = -1) { return {0x0127, {which}}; }
 WmfRecord intersectClip(int l, int t, int r, int b) { return {0x0416, {b, r, t, l}}; }
 WmfRecord selectClipRegion(int handle) { return {0x012C, {handle}}; }
 WmfRecord styledPen(QRgb c, int width, int style) { return {0x02FA, {style, width, 0, qRed(c) | qGreen(c) << 8, qBlue(c)}}; }
@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kBlack}}},
         PeerCase{"BrushDeletedWhileSaved", brushDeletedWhileSaved(), {100, 100}, {{{25, 50}, kGreen}, {{75, 50}, kRed}}},
         PeerCase{"BrushHandleReusedForAPen", brushHandleReusedForAPen(), {100, 100}, {{{50, 50}, kRed}}},
+        // Two states back: the first brush.
+        PeerCase{"RestoreDCTwoStatesBack",
+                 metafile({nullPen(), select(0), solidBrush(kRed), select(1), saveDC(), solidBrush(kGreen), select(2),
+                           saveDC(), solidBrush(kBlue), select(3), restoreDC(-2), rectangle(0, 0, 100, 100)},
+                          QRect(0, 0, 100, 100)),
+                 {100, 100}, {{{50, 50}, kRed}}},
         // Winding filling set before SaveDC fills the inner square, turned the same way.
         PeerCase{"SettingsKeptBySaveDC",
                  metafile({{0x0106, {2}}, saveDC(), nullPen(), select(0), solidBrush(kRed), select(1),
