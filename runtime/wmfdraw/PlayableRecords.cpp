@@ -205,9 +205,14 @@ private:
     // lowest free slot of the rewritten one, where libwmf will put it.
     void create(const Made& made, bool madeByDib)
     {
-        const auto handle = std::find(m_fileSlots.begin(), m_fileSlots.end(), -1);
-        // A table too small for it makes nothing; a record too short makes nothing known.
-        if (handle == m_fileSlots.end() || m_params < made.fewestParams) return;
+        // A record too short makes nothing known.
+        if (m_params < made.fewestParams) return;
+        auto handle = std::find(m_fileSlots.begin(), m_fileSlots.end(), -1);
+        // A header that counts too few objects is not held to, as LibreOffice does not.
+        if (handle == m_fileSlots.end()) {
+            if (m_fileSlots.size() >= size_t(kMostObjects)) return;
+            handle = m_fileSlots.insert(m_fileSlots.end(), -1);
+        }
         auto free = std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.kind == Kind::None; });
         if (free == m_slots.end()) {
             if (m_slots.size() >= size_t(kMostObjects)) return;

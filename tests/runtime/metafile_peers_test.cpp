@@ -49,6 +49,15 @@ struct PeerCase {
 
 void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.name; }
 
+// The header counts one object; the records make two.
+QByteArray tooFewObjectsCounted()
+{
+    QByteArray file = metafile({nullPen(), select(0), solidBrush(kRed), select(1), rectangle(0, 0, 100, 100)},
+                               QRect(0, 0, 100, 100));
+    file[22 + 10] = 1;
+    return file;
+}
+
 QByteArray yUpWindow()
 {
     return metafile({windowOrg(0, 100), windowExt(100, -100), nullPen(), select(0), solidBrush(kRed), select(1),
@@ -156,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                            saveDC(), solidBrush(kBlue), select(3), restoreDC(-2), rectangle(0, 0, 100, 100)},
                           QRect(0, 0, 100, 100)),
                  {100, 100}, {{{50, 50}, kRed}}},
+        PeerCase{"TooFewObjectsCounted", tooFewObjectsCounted(), {100, 100}, {{{50, 50}, kRed}}},
         // Winding filling set before SaveDC fills the inner square, turned the same way.
         PeerCase{"SettingsKeptBySaveDC",
                  metafile({{0x0106, {2}}, saveDC(), nullPen(), select(0), solidBrush(kRed), select(1),
