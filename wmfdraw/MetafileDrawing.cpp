@@ -3,7 +3,9 @@
 #include "runtime/ByteIO.h"
 #include "runtime/Picture.h"
 #include "wmfdraw/PainterDevice.h"
+#include "wmfdraw/PlayableRecords.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -13,10 +15,7 @@ namespace wmfdraw {
 
 namespace {
 
-constexpr double kDotsPerInch = 96.0;
-// A frame narrower than this (in device units, about points) shows nothing
-// but would scale its records beyond any coordinate.
-constexpr double kSmallestFrame = 1e-3;
+constexpr double kDotsPerInch = 96.0, kTwipsPerInch = 1440.0;
 
 // Frees the player on every way out.
 struct Player {
@@ -61,8 +60,9 @@ QRectF rectOf(const wmfD_Rect& r)
 
 Drawing drawMetafile(const QByteArray& bytes)
 {
+    const QByteArray records = playableRecords(bytes);
     // libwmf reads its input in place and never writes it; the copy keeps it so.
-    std::vector<unsigned char> data(bytes.begin(), bytes.end());
+    std::vector<unsigned char> data(records.begin(), records.end());
     // Declared before the player, so it outlives it.
     PainterDevice device;
     Player player;
@@ -78,28 +78,31 @@ Drawing drawMetafile(const QByteArray& bytes)
     player.opened = true;
     wmfD_Rect covered;
     if (wmf_scan(player.api, 0, &covered) != wmf_E_None) return playerStopped(player.api);
+    const bool placeable = player.api->File && player.api->File->placeable;
     unsigned width = 0, height = 0;
-    if (wmf_display_size(player.api, &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None)
+    if (placeable && wmf_display_size(player.api, &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None)
         return refused(QStringLiteral("no size"));
+    // libwmf plays a plain metafile in twips, but sizes it in points when
+    // it is narrow; the size follows the twips.
+    if (!placeable) {
+        const QRectF covers = rectOf(covered);
+        const auto pixels = [](double twips) {
+            return twips >= 0 && twips < 1e9 ? unsigned(std::lround(twips * kDotsPerInch / kTwipsPerInch)) : kLargestSide + 1;
+        };
+        width = pixels(covers.width()), height = pixels(covers.height());
+    }
     if (width == 0 || height == 0) return refused(QStringLiteral("the picture is empty"));
     // Refused before drawing: the whole picture is allocated first.
     if (width > kLargestSide || height > kLargestSide || rt::exceedsPictureLimit(width, height))
         return refused(QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(width).arg(height));
 
-    // A placeable metafile is drawn as its window mapped onto its frame, the
-    // way programs place them; libwmf's scan covers only what is drawn.
-    device.measuring = true;
-    if (wmf_play(player.api, 0, &covered) != wmf_E_None) return playerStopped(player.api);
-    const bool placeable = player.api->File && player.api->File->placeable;
-    device.frame = placeable && device.windows.isValid() ? device.windows : rectOf(covered);
+    device.placeable = placeable;
+    // What a plain metafile's records cover is its picture.
+    device.frame = rectOf(covered);
     device.picture = QImage(int(width), int(height), QImage::Format_RGB32);
     if (device.picture.isNull())
         return refused(QStringLiteral("no memory for %1 x %2 pixels").arg(width).arg(height), OutOfMemory);
     device.picture.fill(Qt::white);
-    // Nothing drawn, or drawn on a line or a point: a white picture.
-    if (!(device.frame.width() > kSmallestFrame && device.frame.height() > kSmallestFrame))
-        return Drawing{device.picture, Drawn, QString()};
-    device.measuring = false;
     if (wmf_play(player.api, 0, &covered) != wmf_E_None) return playerStopped(player.api);
     // The raster operations may have cleared the unused alpha byte.
     for (int y = 0; y < device.picture.height(); ++y) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <libwmf/api.h>
@@ -22,6 +23,9 @@ namespace {
 constexpr unsigned kIsotropic = 7, kAnisotropic = 8, kPlaceable = 9;
 // Beyond this, a coordinate is damage, not drawing.
 constexpr double kFarthest = 1e7;
+// A window narrower than this (in device units, about points) shows nothing
+// but would scale its records beyond any coordinate.
+constexpr double kSmallestFrame = 1e-3;
 
 PainterDevice* deviceOf(wmfAPI* api)
 {
@@ -56,9 +60,6 @@ QColor colour(const wmfRGB& c)
 void startPainting(PainterDevice& d)
 {
     d.painter.begin(&d.picture);
-    const double sx = d.picture.width() / d.frame.width();
-    const double sy = d.picture.height() / d.frame.height();
-    d.painter.setTransform(QTransform(sx, 0, 0, sy, -d.frame.left() * sx, -d.frame.top() * sy));
     if (!d.clip.isEmpty()) d.painter.setClipPath(d.clip);
 }
 
@@ -101,12 +102,16 @@ QPainter::CompositionMode modeOfRop3(unsigned rop)
     }
 }
 
-QPen penOf(const wmfDC* dc)
+// Pens as the platform draws them: never thinner than a pixel, and dashed
+// only when one pixel wide.
+QPen penOf(const wmfDC* dc, double pixelsPerUnit)
 {
     const wmfPen& p = *dc->pen;
+    if ((p.lopnStyle & PS_STYLE_MASK) == PS_NULL) return Qt::NoPen;
+    const double width = usable(p.width) ? std::abs(p.width) : 0.0;
+    const bool thin = width * std::abs(pixelsPerUnit) <= 1.0;
     Qt::PenStyle style = Qt::SolidLine;
-    switch (p.lopnStyle & PS_STYLE_MASK) {
-    case PS_NULL: return Qt::NoPen;
+    switch (thin ? p.lopnStyle & PS_STYLE_MASK : PS_SOLID) {
     case PS_DASH: style = Qt::DashLine; break;
     case PS_DOT:
     case PS_ALTERNATE: style = Qt::DotLine; break;
@@ -115,7 +120,8 @@ QPen penOf(const wmfDC* dc)
     default: break;
     }
     const unsigned cap = p.lopnStyle & PS_ENDCAP_MASK, join = p.lopnStyle & PS_JOIN_MASK;
-    return QPen(colour(p.lopnColor), usable(p.width) ? std::abs(p.width) : 0.0, style,
+    // Width 0 is one pixel whatever the scale.
+    return QPen(colour(p.lopnColor), thin ? 0.0 : width, style,
                 cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap,
                 join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
 }
@@ -132,13 +138,14 @@ Qt::BrushStyle hatchOf(unsigned hatch)
     }
 }
 
-const QImage* bitmapOf(const wmfBMP& bmp)
+// One of the bitmaps this device read, never whatever else the pointer holds.
+const QImage* bitmapOf(const PainterDevice& d, const wmfBMP& bmp)
 {
     const auto* image = static_cast<const QImage*>(bmp.data);
-    return image && !image->isNull() ? image : nullptr;
+    return d.bitmapsRead.count(image) && !image->isNull() ? image : nullptr;
 }
 
-QBrush brushOf(const wmfDC* dc, const QTransform& toPixels)
+QBrush brushOf(const PainterDevice& d, const wmfDC* dc, const QTransform& toPixels)
 {
     const wmfBrush& b = *dc->brush;
     switch (b.lbStyle) {
@@ -147,7 +154,7 @@ QBrush brushOf(const wmfDC* dc, const QTransform& toPixels)
     case BS_PATTERN:
     case BS_DIBPATTERN:
     case BS_DIBPATTERNPT:
-        if (const QImage* pattern = bitmapOf(b.bmp)) {
+        if (const QImage* pattern = bitmapOf(d, b.bmp)) {
             // A pattern repeats in pixels of the picture, whatever the scale.
             QBrush brush(*pattern);
             brush.setTransform(QTransform::fromScale(1.0 / toPixels.m11(), 1.0 / toPixels.m22()));
@@ -158,36 +165,34 @@ QBrush brushOf(const wmfDC* dc, const QTransform& toPixels)
     }
 }
 
-// What a placeable metafile's frame shows of a record drawn in dc, in device
-// coordinates: the window where the window is mapped onto the frame; in the
-// mode libwmf starts a placeable metafile in, the frame its header names.
-QRectF frameOf(wmfAPI* api, const wmfDC* dc)
+// From libwmf's device coordinates of a record drawn in dc to pixels of the
+// picture, or nothing when its window shows nothing. libwmf puts the
+// window's origin at 0 and its far corner at its extent's size, whichever
+// way the window's axes point, in every mode a placeable metafile maps.
+std::optional<QTransform> toPicture(const PainterDevice& d, const wmfDC* dc)
 {
-    if (dc->map_mode == kIsotropic || dc->map_mode == kAnisotropic)
-        return QRectF(0, 0, dc->Window.width * dc->pixel_width, dc->Window.height * dc->pixel_height).normalized();
-    const wmfPlaceableMetaHeader* header = api->File ? api->File->pmh : nullptr;
-    if (dc->map_mode != kPlaceable || !header) return QRectF();
-    const auto x = [&](int v) { return (v - double(dc->Window.Ox)) * dc->pixel_width; };
-    const auto y = [&](int v) { return (v - double(dc->Window.Oy)) * dc->pixel_height; };
-    return QRectF(QPointF(x(header->Left), y(header->Top)), QPointF(x(header->Right), y(header->Bottom))).normalized();
+    QRectF shown = d.frame;
+    if (d.placeable && (dc->map_mode == kIsotropic || dc->map_mode == kAnisotropic || dc->map_mode == kPlaceable))
+        shown = QRectF(0, 0, std::abs(dc->Window.width * dc->pixel_width), std::abs(dc->Window.height * dc->pixel_height));
+    if (!(shown.width() > kSmallestFrame && shown.height() > kSmallestFrame && usable(shown.width()) && usable(shown.height())))
+        return std::nullopt;
+    const double sx = d.picture.width() / shown.width(), sy = d.picture.height() / shown.height();
+    return QTransform(sx, 0, 0, sy, -shown.left() * sx, -shown.top() * sy);
 }
 
 // The painter set up for a shape drawn in dc, or nullptr when nothing is to
-// be painted (measuring, or the pen mode draws nothing).
+// be painted.
 QPainter* shapePainter(wmfAPI* api, const wmfDC* dc, bool filled)
 {
     PainterDevice* d = deviceOf(api);
-    if (!d || !dc) return nullptr;
-    if (d->measuring) {
-        const QRectF shown = frameOf(api, dc);
-        if (usable(shown.width()) && usable(shown.height()) && shown.isValid()) d->windows = d->windows.united(shown);
-        return nullptr;
-    }
-    if (!d->painter.isActive() || dc->ROPmode == R2_NOP) return nullptr;
+    if (!d || !dc || !d->painter.isActive() || dc->ROPmode == R2_NOP) return nullptr;
+    const std::optional<QTransform> toPixels = toPicture(*d, dc);
+    if (!toPixels) return nullptr;
     QPainter& p = d->painter;
+    p.setTransform(*toPixels);
     p.setCompositionMode(modeOfRop2(dc->ROPmode));
-    p.setPen(penOf(dc));
-    p.setBrush(filled ? brushOf(dc, p.worldTransform()) : QBrush(Qt::NoBrush));
+    p.setPen(penOf(dc, toPixels->m11()));
+    p.setBrush(filled ? brushOf(*d, dc, *toPixels) : QBrush(Qt::NoBrush));
     p.setBackgroundMode(dc->bgmode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     p.setBackground(colour(dc->bgcolor));
     return &p;
@@ -317,6 +322,23 @@ void drawRop(wmfAPI* api, wmfROP_Draw_t* r)
     p->drawRect(box(r->TL, r->BR));
 }
 
+// The pixels of a w x h picture outside the clip; none when there is no clip.
+std::vector<bool> outsideOf(const QPainterPath& clip, int w, int h)
+{
+    std::vector<bool> outside(size_t(w) * size_t(h), false);
+    if (clip.isEmpty()) return outside;
+    QImage inside(w, h, QImage::Format_Grayscale8);
+    inside.fill(0);
+    QPainter painter(&inside);
+    painter.fillPath(clip, Qt::white);
+    painter.end();
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = inside.constScanLine(y);
+        for (int x = 0; x < w; ++x) outside[size_t(y) * size_t(w) + size_t(x)] = line[x] == 0;
+    }
+    return outside;
+}
+
 // Fills from a point: over every pixel of the given colour (surface), or up
 // to pixels of that colour (border), with the brush's colour.
 void floodFill(wmfAPI* api, wmfFlood_t* f)
@@ -334,7 +356,8 @@ void floodFill(wmfAPI* api, wmfFlood_t* f)
     d->painter.end();
     auto* pixels = reinterpret_cast<QRgb*>(d->picture.bits());
     const size_t stride = size_t(d->picture.bytesPerLine() / 4);
-    std::vector<bool> seen(size_t(w) * size_t(h));
+    // Pixels outside the clip count as filled already.
+    std::vector<bool> seen = outsideOf(d->clip, w, h);
     const auto fills = [&](int x, int y) {
         const size_t at1 = size_t(y) * size_t(w) + size_t(x);
         return !seen[at1] && ((pixels[size_t(y) * stride + size_t(x)] & 0xFFFFFF) == match) == surface;
@@ -399,25 +422,27 @@ void readBitmap(wmfAPI* api, wmfBMP_Read_t* r)
     r->bmp.width = r->bmp.height = 0;
     PainterDevice* d = deviceOf(api);
     if (!d) return;
-    // Read while measuring too: libwmf passes on no record of a bitmap it has not got.
+    // Read while scanning too: libwmf passes on no record of a bitmap it has not got.
     QImage image = decodeDib(r->buffer, r->length);
     if (image.isNull() || image.width() > 0xFFFF || image.height() > 0xFFFF) return;
     d->bitmaps.push_back(std::move(image));
+    d->bitmapsRead.insert(&d->bitmaps.back());
     r->bmp.data = &d->bitmaps.back();
     r->bmp.width = static_cast<U16>(d->bitmaps.back().width());
     r->bmp.height = static_cast<U16>(d->bitmaps.back().height());
 }
 
-void freeBitmap(wmfAPI*, wmfBMP* bmp)
+void freeBitmap(wmfAPI* api, wmfBMP* bmp)
 {
-    if (auto* image = static_cast<QImage*>(bmp->data)) *image = QImage();
+    PainterDevice* d = deviceOf(api);
+    if (d && bitmapOf(*d, *bmp)) *static_cast<QImage*>(bmp->data) = QImage();
 }
 
 void drawBitmap(wmfAPI* api, wmfBMP_Draw_t* b)
 {
     QPainter* p = fillPainter(api, b->dc);
-    const QImage* image = bitmapOf(b->bmp);
-    if (!p || !image || !usable(b->pt) || !usable(b->pixel_width) || !usable(b->pixel_height)) return;
+    const QImage* image = p ? bitmapOf(*deviceOf(api), b->bmp) : nullptr;
+    if (!image || !usable(b->pt) || !usable(b->pixel_width) || !usable(b->pixel_height)) return;
     // The source corner counts from the bottom row, as the bitmap is stored.
     const QRectF source(b->crop.x, image->height() - int(b->crop.y) - int(b->crop.h), b->crop.w, b->crop.h);
     p->setCompositionMode(modeOfRop3(b->type));
@@ -521,12 +546,16 @@ void frameRegion(wmfAPI* api, wmfPolyRectangle_t* r)
 void clipRegion(wmfAPI* api, wmfPolyRectangle_t* r)
 {
     PainterDevice* d = deviceOf(api);
-    if (!d || d->measuring) return;
+    if (!d || !d->painter.isActive()) return;
+    // Kept in pixels, as the platform keeps it: a later change of window
+    // leaves it where it was set.
+    const std::optional<QTransform> toPixels = toPicture(*d, r->dc);
+    if (!toPixels) return;
     QPainterPath clip;
     for (unsigned i = 0; r->TL && r->BR && i < r->count; ++i)
-        if (usable(r->TL[i]) && usable(r->BR[i])) clip.addRect(box(r->TL[i], r->BR[i]));
+        if (usable(r->TL[i]) && usable(r->BR[i])) clip.addRect(toPixels->mapRect(box(r->TL[i], r->BR[i])));
     d->clip = clip;
-    if (!d->painter.isActive()) return;
+    d->painter.resetTransform();
     if (clip.isEmpty())
         d->painter.setClipping(false);
     else
@@ -536,7 +565,7 @@ void clipRegion(wmfAPI* api, wmfPolyRectangle_t* r)
 void deviceBegin(wmfAPI* api)
 {
     PainterDevice* d = deviceOf(api);
-    if (d && !d->measuring && !d->picture.isNull()) startPainting(*d);
+    if (d && !d->picture.isNull()) startPainting(*d);
 }
 
 void deviceEnd(wmfAPI* api)

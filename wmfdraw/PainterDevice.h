@@ -9,26 +9,26 @@
 #include <QRectF>
 
 #include <deque>
+#include <unordered_set>
 
 #include <libwmf/ipa.h>
 
 namespace wmfdraw {
 
 struct PainterDevice {
-    // While measuring nothing is painted: the records only show which
-    // windows they are drawn in, so the frame can be chosen before drawing.
-    bool measuring = true;
-    // The windows mapped onto the picture, in device coordinates (united).
-    QRectF windows;
-    // The part of device space the picture shows.
+    // A placeable metafile shows each record's window on the whole picture,
+    // as players map the window onto the header's box.
+    bool placeable = false;
+    // The part of device space the picture shows where no window is mapped.
     QRectF frame;
     QImage picture;
     QPainter painter;
-    // The clip libwmf set, in device coordinates; empty when none.
+    // The clip, in pixels of the picture; empty when none.
     QPainterPath clip;
     // Bitmaps read for the records. They stay here until the drawing ends, so
     // a record that still refers to a freed one finds an empty picture.
     std::deque<QImage> bitmaps;
+    std::unordered_set<const QImage*> bitmapsRead;
 };
 
 // Fills libwmf's table of device callbacks and its font measure; passed as

@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                              QRect(0, 0, 1000, 1000), 1000),
                     {96, 96},
                     {{24, 24, kRed}, {60, 24, kWhite}, {24, 60, kWhite}}},
-        // Without a placeable header the picture is what the records cover:
-        // 1025 twips (libwmf's unit then) at 96 dots an inch.
-        DrawingCase{"Plain", metafile(quadrants({mapMode(8), windowOrg(0, 0), windowExt(1000, 1000)})), {68, 68},
+        // Without a placeable header the picture is what the records cover,
+        // a window unit a twip: 1000 twips at 96 dots an inch.
+        DrawingCase{"Plain", metafile(quadrants({mapMode(8), windowOrg(0, 0), windowExt(1000, 1000)})), {67, 67},
                     {{17, 17, kRed}, {51, 17, kGreen}, {17, 51, kBlue}, {51, 51, kYellow}}},
         // A white disc of radius 8 about (16, 16) on black.
         DrawingCase{"Ellipse",

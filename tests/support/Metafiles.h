@@ -95,15 +95,36 @@ inline WmfRecord extTextOut(int x, int y, int options, const QRect& box, const Q
     return r;
 }
 
+inline WmfRecord saveDC() { return {0x001E, {}}; }
+inline WmfRecord restoreDC(int which = -1) { return {0x0127, {which}}; }
+inline WmfRecord selectClipRegion(int handle) { return {0x012C, {handle}}; }
+inline WmfRecord styledPen(QRgb c, int width, int style) { return {0x02FA, {style, width, 0, qRed(c) | qGreen(c) << 8, qBlue(c)}}; }
+inline WmfRecord moveTo(int x, int y) { return {0x0214, {y, x}}; }
+inline WmfRecord lineTo(int x, int y) { return {0x0213, {y, x}}; }
+
+// A palette of these colours, entries red, green, blue, flags.
+inline WmfRecord palette(const std::vector<QRgb>& colours)
+{
+    WmfRecord r{0x00F7, {0x300, int(colours.size())}};
+    for (QRgb c : colours) r.params.insert(r.params.end(), {qRed(c) | qGreen(c) << 8, qBlue(c)});
+    return r;
+}
+
+// A bitmap header of w x h pixels of this depth, colours in the table.
+inline QByteArray dibHeader(int w, int h, int bits, int colours)
+{
+    QByteArray dib;
+    for (int v : {40, w, h, 1 | bits << 16, 0, 0, 0, 0, colours, 0})
+        appendLittleEndian(dib, uint32_t(v), 4);
+    return dib;
+}
+
 // A 24-bit bitmap of the given rows (top row first), stored bottom-up as
 // bitmaps are: header, no colour table, pixels.
 inline QByteArray dib24(const std::vector<std::vector<QRgb>>& rows)
 {
     const int width = int(rows.front().size()), height = int(rows.size());
-    QByteArray dib;
-    const auto put = [&](uint32_t v, int n) { appendLittleEndian(dib, v, n); };
-    put(40, 4), put(uint32_t(width), 4), put(uint32_t(height), 4), put(1, 2), put(24, 2);
-    for (int i = 0; i < 6; ++i) put(0, 4);
+    QByteArray dib = dibHeader(width, height, 24, 0);
     for (int row = height - 1; row >= 0; --row) {
         for (QRgb c : rows[size_t(row)]) dib.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
         while (dib.size() % 4) dib.append('\0');
@@ -175,10 +196,7 @@ inline WmfRecord dibPatternBrush(const QByteArray& dib)
 // A pattern brush of a 24-bit bitmap of this size, its pixels all zero.
 inline WmfRecord dibPatternBrush(int width, int height)
 {
-    QByteArray dib;
-    const auto put = [&](uint32_t v, int n) { appendLittleEndian(dib, v, n); };
-    put(40, 4), put(uint32_t(width), 4), put(uint32_t(height), 4), put(1, 2), put(24, 2);
-    for (int i = 0; i < 6; ++i) put(0, 4);
+    QByteArray dib = dibHeader(width, height, 24, 0);
     dib.append(QByteArray(64, '\0'));
     return dibPatternBrush(dib);
 }
