@@ -90,19 +90,20 @@ public:
     bool FixHeight() const { return m_fixHeight; }
     void setFixHeight(bool v) { m_fixHeight = v; }
     // Terrain units at the top and bottom of the raw range, to the nearest
-    // whole unit (halves to even), as the panels show them.
-    int16_t MaxTU();
-    int16_t MinTU();
+    // whole unit (halves to even). Ground far above or below a file's 16 bits
+    // keeps its units: only the TER writer holds them to what a file can.
+    int32_t MaxTU() const;
+    int32_t MinTU() const;
     // The same ends as the header holds them.
     double exactMaxTU() const { return m_header.BaseHeight + m_header.HeightScale / 2.0; }
     double exactMinTU() const { return m_header.BaseHeight - m_header.HeightScale / 2.0; }
-    // Gives the terrain the unit range low..top exactly, each end first held
-    // to 16 bits. The end kept stays; the other, written at or past it, lands
-    // one unit inside it, and gives way where the span would pass 16 bits.
+    // Gives the terrain the unit range low..top exactly. The end kept stays;
+    // the other, written at or past it, lands one unit inside it. Ends that
+    // are not finite numbers change nothing.
     void setUnitRange(double low, double top, bool keepTop);
     // One end written, the other kept exactly.
-    void setMaxTU(int16_t v) { setUnitRange(exactMinTU(), v, false); }
-    void setMinTU(int16_t v) { setUnitRange(v, exactMaxTU(), true); }
+    void setMaxTU(double v) { setUnitRange(exactMinTU(), v, false); }
+    void setMinTU(double v) { setUnitRange(v, exactMaxTU(), true); }
     double BaseHeight() const { return m_header.BaseHeight; }
     void setBaseHeight(double v) { m_header.BaseHeight = v; }
     double HeightScale() const { return m_header.HeightScale; }
@@ -238,7 +239,5 @@ private:
     int32_t m_side = 0;
     int32_t m_max = -400000;
     int32_t m_min = 400000;
-    int16_t m_cachedMinTU = 0;
-    int16_t m_cachedMaxTU = 0;
     bool m_fixHeight = false;
 };
