@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -147,16 +148,22 @@ public:
     // Each returns false with a message in *error when the file could not be
     // written or read; the terrain is unchanged by a failed load.
     // SaveT writes the heights as they are when the header and every height
-    // fit a file; else under the finest header that holds them, each point at
-    // its nearest raw value, and the terrain then takes those heights and that
+    // fit a file; else under the finest header that holds them (HeightScale
+    // 1..32767, or -32768 for the widest span), each point at its nearest raw
+    // value, and once written the terrain takes those heights and that
     // header, as if the file had been opened.
     bool SaveT(const QString& fileName, QString* error = nullptr);
-    // Whether a TER file can hold every height of 0..Size; when not, SaveT
-    // cuts the ends. Rescans the range.
-    bool fileHoldsHeights();
-    // Whether a TER file holds the terrain exactly as it is in memory: a whole
-    // 16-bit header and every height of 0..Size within 16 bits. Rescans the range.
-    bool fileHoldsAsIs();
+    // What a TER file would lose of the heights of 0..Size: nothing when a
+    // header holds them all; else the lowest and highest metres the widest
+    // header keeps, and how many points lie beyond them and are cut to them.
+    // Rescans the range.
+    struct FileCut {
+        double lowMetres = 0;
+        double topMetres = 0;
+        int64_t pointsCut = 0;
+        int64_t points = 0;
+    };
+    std::optional<FileCut> fileCut();
     bool SaveBackup(const QString& fileName, QString* error = nullptr);
     bool LoadBackup(const QString& fileName, QString* error = nullptr);
     // Widens `rows` rows of 16-bit little-endian file heights, file rows
