@@ -255,20 +255,3 @@ TEST_F(HeightsTest, CancelOfTheCutQuestionChangesNothingAndOkCutsWhatItSaid)
     EXPECT_EQ(terrain.min(), -32768);  // raw -2 x 16384
     EXPECT_EQ(terrain.max(), 32767);
 }
-
-TEST_F(HeightsTest, ASpanOnlyANegativeHeightScaleHoldsIsSavedWithoutAQuestion)
-{
-    // 0.3 .. 32767.7 units: only HeightScale -32768 (BaseHeight 16384) holds
-    // them, each point within a quarter unit.
-    terrain.Init(3);
-    terrain.setScaleT(1);
-    terrain.setHeightScale(6553.6);
-    terrain.setBaseHeight(0.3);
-    for (int i = 0; i < 9; ++i) terrain.SetPoint(i % 3, i / 3, i * 327674 / 8);
-    clsTerrain kept = terrain;
-    TerrainFileName = path(QStringLiteral("wide.ter"));
-    FileCommands::cmdSave(view);
-    EXPECT_EQ(terrain.HeightScale(), -32768);
-    EXPECT_EQ(terrain.BaseHeight(), 16384);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(terrain.GetPointTU(i % 3, i / 3), kept.GetPointTU(i % 3, i / 3), 0.25) << i;
-}

@@ -174,7 +174,9 @@ TEST_F(TerFiles, HeightsFarUpOrDownAreHeldWithBaseHeightAtItsLimit)
         int16_t heightScale, baseHeight, rawPoint, rawRest;
     };
     // 1233 x 65536 / 2467 = 32754.72 and 233 x 65536 / 2467 = 6189.66; -1232 x 65536 / 2464 = -32768.
-    for (const Row& r : {Row{33000, 65536, 2467, 32767, 32755, 6190}, Row{-33000, -65536, 2464, -32768, -32768, -6171}}) {
+    // 0.3..32767.88 units: only HeightScale -32768 (raw = 2 x (BaseHeight - TU)) spans them.
+    for (const Row& r : {Row{33000, 65536, 2467, 32767, 32755, 6190}, Row{-33000, -65536, 2464, -32768, -32768, -6171},
+                         Row{0.3, 2147456, -32768, 16384, -32768, 32767}}) {
         clsTerrain t;
         t.Init(129);
         t.setHeightScale(1000);
