@@ -4,6 +4,7 @@
 #include "app/MainView.h"
 #include "app/vbConfig.h"
 #include "runtime/Files.h"
+#include "runtime/Numbers.h"
 #include "runtime/Picture.h"
 #include "runtime/Ui.h"
 #include "terrain/KVTools2Scale.h"
@@ -64,27 +65,29 @@ void rememberTerrainFolder(const QString& fileName)
 
 enum class TerWrite { Written, Failed, Cancelled };
 
-// Heights that no TER header can hold lose their ends: only when the user agrees.
+// Heights that no TER header can hold lose their ends: only when the user
+// agrees, told what is kept and what is lost. Asked before anything changes
+// the terrain, so Cancel leaves it as it was.
 bool mayCutHeights()
 {
-    if (CurrentTerrain->fileHoldsHeights()) return true;
-    return rt::MsgBox(QStringLiteral("The heights of this terrain span more than a TER file can hold. "
-                                     "Its lowest and highest points will be cut.\nSave anyway?"),
-                      rt::vbOKCancel | rt::vbExclamation, QStringLiteral("Save")) == rt::vbOK;
+    const std::optional<clsTerrain::FileCut> cut = CurrentTerrain->fileCut();
+    if (!cut) return true;
+    const QString text =
+        QStringLiteral("The heights of this terrain span more than a TER file can hold. The file keeps the heights "
+                       "from %1 m to %2 m: %3 of the %4 points lie outside and will be cut to these ends.\nSave anyway?")
+            .arg(rt::Format(cut->lowMetres, QStringLiteral("0.0")), rt::Format(cut->topMetres, QStringLiteral("0.0")))
+            .arg(cut->pointsCut)
+            .arg(cut->points);
+    return rt::MsgBox(text, rt::vbOKCancel | rt::vbExclamation, QStringLiteral("Save")) == rt::vbOK;
 }
 
-// The heights fill the 16-bit range before the TER writer sees them, unless
-// a file holds them exactly as they are (opened or saved before, and not
-// changed since): spreading those again would only move points by a rounding.
-// A failed save leaves the progress where it was before the save.
+// The TER writer picks the finest header that holds the heights and puts
+// each point at its nearest raw height: spreading the heights first would
+// only add a rounding. A failed save leaves the progress where it was.
 TerWrite writeTer(const QString& fileName, QString* error)
 {
+    if (!mayCutHeights()) return TerWrite::Cancelled;
     const int32_t progress = CurrentTerrain->pProgress;
-    if (!CurrentTerrain->fileHoldsAsIs()) RunScaleTerrain(*CurrentTerrain);
-    if (!mayCutHeights()) {
-        CurrentTerrain->pProgress = progress;
-        return TerWrite::Cancelled;
-    }
     if (CurrentTerrain->SaveT(fileName, error)) return TerWrite::Written;
     CurrentTerrain->pProgress = progress;
     return TerWrite::Failed;

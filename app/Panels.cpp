@@ -51,10 +51,12 @@ bool hasLeadingNumber(const QString& text)
     return number.match(text).hasMatch();
 }
 
-std::optional<int16_t> metresToTerrainUnits(const QString& text, double scaleT)
+std::optional<double> metresToTerrainUnits(const QString& text, double scaleT)
 {
     if (!hasLeadingNumber(text) || !(scaleT > 0) || !std::isfinite(scaleT)) return std::nullopt;
-    return rt::CInt(rt::Val(text) / scaleT);
+    const double units = std::nearbyint(rt::Val(text) / scaleT);
+    if (!std::isfinite(units)) return std::nullopt;
+    return units;
 }
 
 bool setHeightFromMetres(clsTerrain& t, const QString& text, bool top)

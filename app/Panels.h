@@ -29,10 +29,10 @@ void applyPlanetPreset(clsTerrain& t, Planet p);
 // a decimal point followed by a digit): other text would read as 0.
 bool hasLeadingNumber(const QString& text);
 
-// Metres typed into a height box in terrain units (Val / ScaleT, nearest,
-// halves to even, held to 16 bits); nothing when the text holds no number or
-// the spacing is not a positive number.
-std::optional<int16_t> metresToTerrainUnits(const QString& text, double scaleT);
+// Metres typed into a height box in whole terrain units (Val / ScaleT,
+// nearest, halves to even); nothing when the text holds no number or the
+// spacing is not a positive number.
+std::optional<double> metresToTerrainUnits(const QString& text, double scaleT);
 
 // The top (or bottom) of the unit range from metres typed into a height box,
 // the other end kept exactly; false, nothing changed, when the text holds no
@@ -56,7 +56,7 @@ bool resizeReaches(int32_t size, int32_t target);
 
 // Halves (target below Size) or doubles (above) the grid until its Size is
 // target, at most 5 passes. adjustUnits halves or doubles the unit range with
-// each pass, exactly (ends held to 16 bits). Returns the passes made.
+// each pass, exactly. Returns the passes made.
 int resizeGrid(clsTerrain& t, int32_t target, bool adjustUnits, int16_t mode, int roughness);
 
 // Terrain with Size target and the range -10..10 m, all heights 0.

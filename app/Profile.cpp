@@ -41,11 +41,14 @@ std::optional<Bars> rawProfile(clsTerrain& t, int32_t position, int axis)
     const int32_t line = clampLine(position, size);
     const int32_t range = t.Range();
     if (range <= 0) return std::nullopt;
+    // Each bar rises from the lowest height: the picture spans the terrain's
+    // raw range whatever part of the 32-bit range it lies in.
     Bars b;
     b.scaleHeight = range;
     b.heights.reserve(size_t(std::max(size, 0)) + 1);
+    const double lowest = t.min();
     for (int32_t i = 0; i <= size; ++i)
-        b.heights.push_back(axis == AlongRow ? t.GetPointH(i, line) : t.GetPointH(line, i));
+        b.heights.push_back(double(axis == AlongRow ? t.GetPoint(i, line) : t.GetPoint(line, i)) - lowest);
     return b;
 }
 

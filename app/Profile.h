@@ -37,7 +37,8 @@ float pointTU(const clsTerrain& t, int32_t i, int32_t position, int axis);
 // Size wide and Size x ScaleT x height / width metres high; each bar is the
 // point's height in metres above the terrain's lowest unit.
 Bars metresProfile(clsTerrain& t, int32_t position, int axis, QSize picture);
-// Raw heights over the terrain's raw range; nothing for a flat terrain.
+// Raw heights above the lowest over the terrain's raw range; nothing for a
+// flat terrain. The terrain's heights stay as they are.
 std::optional<Bars> rawProfile(clsTerrain& t, int32_t position, int axis);
 
 // The bars drawn into a picture of the given size on white, each bar wide

@@ -230,8 +230,9 @@ void frmTer::ActualScreen()
     // The parameter panel from the terrain.
     const double scale = t.ScaleT();
     txtMetersPoint->setText(rt::Format(std::clamp(scale, 1.0, 100.0), QStringLiteral("#####.###")));
-    rt::showText(txtMinTerrain, rt::Format(double(t.MinTU()) * scale, QStringLiteral("#######0")));
-    rt::showText(txtMaxTerrain, rt::Format(double(t.MaxTU()) * scale, QStringLiteral("#######0")));
+    // The header's own ends: whole units would move high or fine ground.
+    rt::showText(txtMinTerrain, rt::Format(t.exactMinTU() * scale, QStringLiteral("#######0")));
+    rt::showText(txtMaxTerrain, rt::Format(t.exactMaxTU() * scale, QStringLiteral("#######0")));
     rt::showText(txtPlanetRadius, rt::Format(t.CRAD(), QStringLiteral("#####0")));
     rt::showText(txtTerSizeMeters, rt::Format(double(t.Size()) * scale, QStringLiteral("######0")));
     chkCurved->setChecked(t.CRVM() != 0);

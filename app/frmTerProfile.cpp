@@ -99,9 +99,7 @@ void frmTer::optZView_Click()
         return;
     }
     clsTerrain& t = *CurrentTerrain;
-    // The raw heights refined for the raw profile; the header may change
-    // with them, and the panel must show it before anything reads its metres.
-    t.ScaleTerrain();
+    // Looking changes no height: the raw profile spans the heights as they are.
     ActualScreen();
     rt::DoEvents();
     // The overview from the map as it is shown.

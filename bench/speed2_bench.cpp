@@ -104,7 +104,10 @@ struct Fixture {
         hills.Init(kPoints);
         fillHills(hills);
         hills.ScaleTerrain();
-        hills.SaveT(ter);
+        // Saved from a copy: a save makes its terrain take the file's heights,
+        // and the hills stay spread as an edit leaves them.
+        clsTerrain saved = hills;
+        saved.SaveT(ter);
     }
     GapUi ui;
     QTemporaryDir dir;
@@ -202,12 +205,18 @@ void BM_TerLoad2049(benchmark::State& state)
 }
 BENCHMARK(BM_TerLoad2049)->Unit(benchmark::kMillisecond);
 
-// The save's CPU time is what the narrowing costs; the wall time includes the
-// flush to disk that keeps a save durable.
+// The save's CPU time is what encoding the heights costs; the wall time
+// includes the flush to disk that keeps a save durable. Each repetition saves
+// the spread hills again, as the first save after an edit does.
 void BM_TerSave2049(benchmark::State& state)
 {
-    clsTerrain& t = fixture().hills;
-    for (auto _ : state) benchmark::DoNotOptimize(t.SaveT(fixture().out));
+    clsTerrain t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t = fixture().hills;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(t.SaveT(fixture().out));
+    }
 }
 BENCHMARK(BM_TerSave2049)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -31,6 +31,8 @@ struct Fixture {
             for (int x = 0; x < pattern.allocatedSide(); ++x) r[x] = (x * 131 + y * 977) % 60001 - 30000;
         }
         pattern.Range();
+        spread = pattern;
+        spread.ScaleTerrain();
         pattern.SaveT(ter);
         pattern.SaveBackup(backup);
         QFile f(plain);
@@ -41,6 +43,8 @@ struct Fixture {
     QTemporaryDir dir;
     clsTerrain current;
     clsTerrain pattern;
+    // The pattern as an edit leaves it: spread, under units no file holds as they are.
+    clsTerrain spread;
     QString ter = dir.filePath(QStringLiteral("bench.ter"));
     QString backup = dir.filePath(QStringLiteral("bench.kvt"));
     QString plain = dir.filePath(QStringLiteral("plain.bin"));
@@ -92,10 +96,17 @@ void BM_PlainReadTerBytes(benchmark::State& state) { plainRead(state, kTerBytes)
 void BM_PlainWriteBackupBytes(benchmark::State& state) { plainWrite(state, kBackupBytes); }
 void BM_PlainReadBackupBytes(benchmark::State& state) { plainRead(state, kBackupBytes); }
 
+// Each save gets the spread terrain again: a save makes the terrain take the
+// file's heights, and the next would only write them as they are.
 void BM_SaveT(benchmark::State& state)
 {
-    clsTerrain& t = fixture().pattern;
-    for (auto _ : state) benchmark::DoNotOptimize(t.SaveT(fixture().out));
+    clsTerrain t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t = fixture().spread;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(t.SaveT(fixture().out));
+    }
     state.SetBytesProcessed(state.iterations() * kTerBytes);
 }
 

@@ -37,27 +37,22 @@ clsTerrain::clsTerrain()
 
 // --- header properties --------------------------------------------------------
 
-int16_t clsTerrain::MaxTU()
+int32_t clsTerrain::MaxTU() const
 {
-    m_cachedMaxTU = rt::CInt(exactMaxTU());
-    return m_cachedMaxTU;
+    return rt::CLng(exactMaxTU());
 }
 
-int16_t clsTerrain::MinTU()
+int32_t clsTerrain::MinTU() const
 {
-    m_cachedMinTU = rt::CInt(exactMinTU());
-    return m_cachedMinTU;
+    return rt::CLng(exactMinTU());
 }
 
 void clsTerrain::setUnitRange(double low, double top, bool keepTop)
 {
-    low = std::clamp<double>(low, INT16_MIN, INT16_MAX);
-    top = std::clamp<double>(top, INT16_MIN, INT16_MAX);
-    // Equal or crossed ends would make HeightScale 0 or less; a file holds a
-    // span of 16 bits.
+    if (!std::isfinite(low) || !std::isfinite(top) || !std::isfinite(top - low)) return;
+    // Equal or crossed ends would make HeightScale 0 or less.
     double span = top - low;
     if (!(span > 0)) span = 1;
-    span = std::min<double>(span, INT16_MAX);
     if (keepTop) low = top - span;
     else top = low + span;
     // BaseHeight midway, a half for an odd span: both ends land exactly.
@@ -350,7 +345,5 @@ void clsTerrain::swap(clsTerrain& other) noexcept
     std::swap(m_side, other.m_side);
     std::swap(m_max, other.m_max);
     std::swap(m_min, other.m_min);
-    std::swap(m_cachedMinTU, other.m_cachedMinTU);
-    std::swap(m_cachedMaxTU, other.m_cachedMaxTU);
     std::swap(m_fixHeight, other.m_fixHeight);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,19 +91,20 @@ public:
     bool FixHeight() const { return m_fixHeight; }
     void setFixHeight(bool v) { m_fixHeight = v; }
     // Terrain units at the top and bottom of the raw range, to the nearest
-    // whole unit (halves to even), as the panels show them.
-    int16_t MaxTU();
-    int16_t MinTU();
+    // whole unit (halves to even). Ground far above or below a file's 16 bits
+    // keeps its units: only the TER writer holds them to what a file can.
+    int32_t MaxTU() const;
+    int32_t MinTU() const;
     // The same ends as the header holds them.
     double exactMaxTU() const { return m_header.BaseHeight + m_header.HeightScale / 2.0; }
     double exactMinTU() const { return m_header.BaseHeight - m_header.HeightScale / 2.0; }
-    // Gives the terrain the unit range low..top exactly, each end first held
-    // to 16 bits. The end kept stays; the other, written at or past it, lands
-    // one unit inside it, and gives way where the span would pass 16 bits.
+    // Gives the terrain the unit range low..top exactly. The end kept stays;
+    // the other, written at or past it, lands one unit inside it. Ends that
+    // are not finite numbers change nothing.
     void setUnitRange(double low, double top, bool keepTop);
     // One end written, the other kept exactly.
-    void setMaxTU(int16_t v) { setUnitRange(exactMinTU(), v, false); }
-    void setMinTU(int16_t v) { setUnitRange(v, exactMaxTU(), true); }
+    void setMaxTU(double v) { setUnitRange(exactMinTU(), v, false); }
+    void setMinTU(double v) { setUnitRange(v, exactMaxTU(), true); }
     double BaseHeight() const { return m_header.BaseHeight; }
     void setBaseHeight(double v) { m_header.BaseHeight = v; }
     double HeightScale() const { return m_header.HeightScale; }
@@ -146,16 +148,22 @@ public:
     // Each returns false with a message in *error when the file could not be
     // written or read; the terrain is unchanged by a failed load.
     // SaveT writes the heights as they are when the header and every height
-    // fit a file; else under the finest header that holds them, each point at
-    // its nearest raw value, and the terrain then takes those heights and that
+    // fit a file; else under the finest header that holds them (HeightScale
+    // 1..32767, or -32768 for the widest span), each point at its nearest raw
+    // value, and once written the terrain takes those heights and that
     // header, as if the file had been opened.
     bool SaveT(const QString& fileName, QString* error = nullptr);
-    // Whether a TER file can hold every height of 0..Size; when not, SaveT
-    // cuts the ends. Rescans the range.
-    bool fileHoldsHeights();
-    // Whether a TER file holds the terrain exactly as it is in memory: a whole
-    // 16-bit header and every height of 0..Size within 16 bits. Rescans the range.
-    bool fileHoldsAsIs();
+    // What a TER file would lose of the heights of 0..Size: nothing when a
+    // header holds them all; else the lowest and highest metres the widest
+    // header keeps, and how many points lie beyond them and are cut to them.
+    // Rescans the range.
+    struct FileCut {
+        double lowMetres = 0;
+        double topMetres = 0;
+        int64_t pointsCut = 0;
+        int64_t points = 0;
+    };
+    std::optional<FileCut> fileCut();
     bool SaveBackup(const QString& fileName, QString* error = nullptr);
     bool LoadBackup(const QString& fileName, QString* error = nullptr);
     // Widens `rows` rows of 16-bit little-endian file heights, file rows
@@ -238,7 +246,5 @@ private:
     int32_t m_side = 0;
     int32_t m_max = -400000;
     int32_t m_min = 400000;
-    int16_t m_cachedMinTU = 0;
-    int16_t m_cachedMaxTU = 0;
     bool m_fixHeight = false;
 };

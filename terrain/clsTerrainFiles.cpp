@@ -162,14 +162,39 @@ int16_t nearestRaw(double t, FileUnits units)
 
 bool holds(FileUnits units, double tMin, double tMax)
 {
-    return std::nearbyint(rawOf(tMin, units)) >= INT16_MIN && std::nearbyint(rawOf(tMax, units)) <= INT16_MAX;
+    // A negative HeightScale puts the highest ground at the lowest raw height.
+    const double a = std::nearbyint(rawOf(tMin, units)), b = std::nearbyint(rawOf(tMax, units));
+    return std::min(a, b) >= INT16_MIN && std::max(a, b) <= INT16_MAX;
 }
 
-// Of the headers a TER file can hold (HeightScale 1..32767, BaseHeight
-// 16 bits) the one with the finest raw step under which every height in
-// tMin..tMax has its nearest raw value in the file's range. Among the
-// BaseHeights that do, the one nearest the middle of the heights. Nothing
-// when no header holds them.
+// Under HeightScale scale, the BaseHeight nearest middle under which every
+// height in tMin..tMax has its nearest raw value in the file's range;
+// nothing when none does.
+std::optional<FileUnits> unitsWithScale(int16_t scale, double tMin, double tMax, double middle)
+{
+    const double step = std::abs(double(scale)) / 65536.0;
+    // BaseHeights whose raw range reaches both ends, widened by one on each
+    // side for rounding and settled by the exact test below. The raw range
+    // reaches half a step further below zero than above.
+    const double above = scale > 0 ? 32767.5 : 32768.5;
+    const double below = scale > 0 ? 32768.5 : 32767.5;
+    double low = std::max(std::ceil(tMax - above * step) - 1, double(INT16_MIN));
+    double high = std::min(std::floor(tMin + below * step) + 1, double(INT16_MAX));
+    while (low <= high && !holds({scale, int16_t(low)}, tMin, tMax)) ++low;
+    while (high >= low && !holds({scale, int16_t(high)}, tMin, tMax)) --high;
+    if (low > high) return std::nullopt;
+    return FileUnits{scale, int16_t(std::clamp(middle, low, high))};
+}
+
+// The widest span a file holds: HeightScale -32768 (-0.5 units a raw step)
+// spans half a step more than 32767 does.
+constexpr int16_t kWidestScale = INT16_MIN;
+
+// Of the headers a TER file can hold (HeightScale 1..32767 or -32768,
+// BaseHeight 16 bits) the one with the finest raw step under which every
+// height in tMin..tMax has its nearest raw value in the file's range. Among
+// the BaseHeights that do, the one nearest the middle of the heights.
+// Nothing when no header holds them.
 std::optional<FileUnits> finestUnits(double tMin, double tMax)
 {
     if (!std::isfinite(tMin) || !std::isfinite(tMax) || tMin > tMax) return std::nullopt;
@@ -177,17 +202,10 @@ std::optional<FileUnits> finestUnits(double tMin, double tMax)
     // A step of HeightScale / 65536 spans at most 65535 steps: no header
     // below the span minus one can hold it.
     const double first = std::max(1.0, std::floor(tMax - tMin) - 1);
-    for (double scale = first; scale <= INT16_MAX; ++scale) {
-        const double step = scale / 65536.0;
-        // BaseHeights whose raw range reaches both ends, widened by one on each
-        // side for rounding and settled by the exact test below.
-        double low = std::max(std::ceil(tMax - 32767.5 * step) - 1, double(INT16_MIN));
-        double high = std::min(std::floor(tMin + 32768.5 * step) + 1, double(INT16_MAX));
-        while (low <= high && !holds({int16_t(scale), int16_t(low)}, tMin, tMax)) ++low;
-        while (high >= low && !holds({int16_t(scale), int16_t(high)}, tMin, tMax)) --high;
-        if (low <= high) return FileUnits{int16_t(scale), int16_t(std::clamp(middle, low, high))};
-    }
-    return std::nullopt;
+    for (double scale = first; scale <= INT16_MAX; ++scale)
+        if (const auto units = unitsWithScale(int16_t(scale), tMin, tMax, middle)) return units;
+    if (tMax - tMin > 32769) return std::nullopt;
+    return unitsWithScale(kWidestScale, tMin, tMax, middle);
 }
 
 // The widest header, centred on the heights as far as BaseHeight reaches,
@@ -195,7 +213,7 @@ std::optional<FileUnits> finestUnits(double tMin, double tMax)
 FileUnits widestUnits(double tMin, double tMax)
 {
     const double middle = std::isfinite(tMin + tMax) ? std::nearbyint((tMin + tMax) / 2) : 0.0;
-    return {INT16_MAX, int16_t(std::clamp(middle, double(INT16_MIN), double(INT16_MAX)))};
+    return {kWidestScale, int16_t(std::clamp(middle, double(INT16_MIN), double(INT16_MAX)))};
 }
 
 double unitsOf(const clsTerrain& t, int32_t h)
@@ -250,19 +268,17 @@ public:
     }
     FileUnits fileUnits() const { return m_choice.units; }
     bool asIs() const { return m_choice.asIs; }
+    // The file height of terrain height h. It never falls where h rises (or
+    // never rises, under units of the other sign), so the lowest and highest
+    // encoded heights are those of the lowest and highest height.
     int16_t encode(int32_t h) const
     {
         const uint64_t k = uint64_t(int64_t(h) - m_first);
         return k < m_table.size() ? m_table[k] : nearestRaw(unitsOf(m_t, h), m_choice.units);
     }
-    // One row of heights as file heights, little-endian.
-    void encodeRow(const int32_t* src, char* dst, int64_t n) const
+    void encodeRow(const int32_t* src, int32_t* dst, int64_t n) const
     {
-        if (m_choice.asIs) {
-            narrowToFileRow(src, dst, n);
-            return;
-        }
-        for (int64_t x = 0; x < n; ++x) qToLittleEndian<int16_t>(encode(src[x]), dst + 2 * x);
+        for (int64_t x = 0; x < n; ++x) dst[x] = encode(src[x]);
     }
 
 private:
@@ -304,6 +320,12 @@ bool clsTerrain::SaveT(const QString& fileName, QString* error)
     // The file's units come from the heights of the terrain proper.
     Range();
     const FileEncoding encoding(*this);
+    // Each point is encoded once, into the grid the terrain takes once the
+    // file is written: the file's heights, as if it had been opened, so a
+    // second save writes the same bytes. A failed save keeps the terrain.
+    std::vector<int32_t, UnclearedAllocator<int32_t>> taken;
+    if (!encoding.asIs()) taken.resize(m_data.size());
+    const auto takenRow = [&](int32_t r) { return taken.data() + size_t(r) * size_t(m_side); };
     rt::AtomicFile file(fileName);
     rt::LeWriter header;
     writeHeader(header, m_header, encoding.fileUnits());
@@ -316,7 +338,12 @@ bool clsTerrain::SaveT(const QString& fileName, QString* error)
     qsizetype used = 0;
     for (int32_t r = rows - 1; r >= 0; --r) {
         pProgress = size > 0 ? rt::CLng(double(size - r) / size * 100.0) : 100;
-        encoding.encodeRow(row(r), chunk.data() + used, cols);
+        const int32_t* heights = row(r);
+        if (!encoding.asIs()) {
+            encoding.encodeRow(row(r), takenRow(r), m_side);
+            heights = takenRow(r);
+        }
+        narrowToFileRow(heights, chunk.data() + used, cols);
         used += rowBytes;
         if (used + rowBytes > qsizetype(chunk.size()) || r == 0) {
             file.write(chunk.data(), used);
@@ -326,29 +353,46 @@ bool clsTerrain::SaveT(const QString& fileName, QString* error)
         if (!file.ok()) break;  // a full disk stays full: no need to go on
     }
     file.write("EOF\0", 4);
+    // The spare rows follow in the file's units too.
+    if (!encoding.asIs() && file.ok())
+        for (int32_t r = rows; r < m_side; ++r) encoding.encodeRow(row(r), takenRow(r), m_side);
     if (!file.commit(error)) return false;
-    // The terrain takes what the file holds, as if it had been opened: a
-    // second save writes the same bytes instead of re-encoding again.
     if (!encoding.asIs()) {
-        for (int32_t* h = m_data.data(); h != m_data.data() + m_data.size(); ++h) *h = encoding.encode(*h);
+        // Encoded under the old header, before the terrain takes the new one.
+        const int32_t a = encoding.encode(m_min), b = encoding.encode(m_max);
+        m_data.swap(taken);
         m_header.HeightScale = encoding.fileUnits().heightScale;
         m_header.BaseHeight = encoding.fileUnits().baseHeight;
-        Range();
+        m_min = std::min(a, b);
+        m_max = std::max(a, b);
     }
     pProgress = 100;
     return true;
 }
 
-bool clsTerrain::fileHoldsHeights()
+std::optional<clsTerrain::FileCut> clsTerrain::fileCut()
 {
     Range();
-    return chooseFileUnits(*this).holdsAll;
-}
-
-bool clsTerrain::fileHoldsAsIs()
-{
-    Range();
-    return heldAsIs(*this);
+    const FileChoice choice = chooseFileUnits(*this);
+    if (choice.holdsAll) return std::nullopt;
+    const FileUnits units = choice.units;
+    const auto metres = [&](double raw) {
+        return (units.baseHeight + units.heightScale * raw / 65536.0) * double(m_header.ScaleZ);
+    };
+    FileCut cut;
+    cut.lowMetres = std::min(metres(INT16_MIN), metres(INT16_MAX));
+    cut.topMetres = std::max(metres(INT16_MIN), metres(INT16_MAX));
+    const int32_t size = m_header.Size;
+    cut.points = (int64_t(size) + 1) * (int64_t(size) + 1);
+    // A point is cut when its nearest raw height lies outside the file's.
+    for (int32_t y = 0; y <= size; ++y) {
+        const int32_t* r = row(y);
+        for (int32_t x = 0; x <= size; ++x) {
+            const double raw = std::nearbyint(rawOf(unitsOf(*this, r[x]), units));
+            cut.pointsCut += raw < INT16_MIN || raw > INT16_MAX;
+        }
+    }
+    return cut;
 }
 
 bool clsTerrain::LoadRows(const char* bytes, int64_t firstRow, int64_t rows)

@@ -185,15 +185,15 @@ TEST_F(HeightsTest, AForeignFileIsSavedAsItWasAndARefinedOneTheSameBySecondSave)
     FileCommands::cmdSave(view);
     EXPECT_EQ(fileBytes(file), original);
 
-    // Refined: the first Save spreads again, picks the header and moves each
-    // point by at most half a raw step of each; a second Save writes the same bytes.
+    // Refined: the first Save picks the header and moves each point by at
+    // most half its raw step; a second Save writes the same bytes.
     open(file, rt::vbYes);
     clsTerrain refined = terrain;
     FileCommands::cmdSave(view);
     const QByteArray first = fileBytes(file);
     EXPECT_EQ(terrain.HeightScale(), 2466);  // 1232.97 units above BaseHeight 32767
     EXPECT_EQ(terrain.BaseHeight(), 32767);
-    const double halfStep = (2466 + refined.HeightScale()) / 65536.0 / 2 * 0.1;
+    const double halfStep = 2466 / 65536.0 / 2 * 0.1;
     double worst = 0;
     for (int x = 0; x < 257; ++x)
         for (int y = 0; y < 257; ++y)
@@ -220,6 +220,39 @@ TEST_F(HeightsTest, HeightsNoFileCanHoldAreCutOnlyWhenTheUserAgrees)
     FileCommands::cmdSave(view);
     ASSERT_EQ(scriptedUi().messages.size(), 2u);
     EXPECT_TRUE(scriptedUi().messages[1].text.contains(QStringLiteral("will be cut")));
-    EXPECT_EQ(terrain.HeightScale(), 32767);
+    EXPECT_EQ(terrain.HeightScale(), -32768);  // the widest span a file holds
     EXPECT_TRUE(TerrainSaved);
+}
+
+TEST_F(HeightsTest, CancelOfTheCutQuestionChangesNothingAndOkCutsWhatItSaid)
+{
+    // Raw = units = metres. The widest header (HeightScale -32768, BaseHeight
+    // 0) keeps -16383.5 .. 16384 m; raw -2 x metres beyond -32768..32767 is cut.
+    terrain.Init(3);
+    terrain.setScaleT(1);
+    terrain.setHeightScale(65536);
+    terrain.setBaseHeight(0);
+    const int32_t heights[9] = {-20000, -16384, -16383, 0, 5, 16383, 16384, 16385, 20000};
+    for (int i = 0; i < 9; ++i) terrain.SetPoint(i % 3, i / 3, heights[i]);
+    TerrainFileName = path(QStringLiteral("wide.ter"));
+    TerrainSaved = false;
+    const QString before = path(QStringLiteral("before.kvt")), after = path(QStringLiteral("after.kvt"));
+    ASSERT_TRUE(terrain.SaveBackup(before));
+    scriptedUi().expectMsgBox(rt::vbCancel);
+    FileCommands::cmdSave(view);
+    ASSERT_TRUE(terrain.SaveBackup(after));
+    EXPECT_EQ(fileBytes(after), fileBytes(before));
+    EXPECT_FALSE(TerrainSaved);
+    ASSERT_EQ(scriptedUi().messages.size(), 1u);
+    EXPECT_EQ(scriptedUi().messages[0].text,
+              QStringLiteral("The heights of this terrain span more than a TER file can hold. The file keeps the "
+                             "heights from -16383.5 m to 16384.0 m: 4 of the 9 points lie outside and will be cut "
+                             "to these ends.\nSave anyway?"));
+
+    scriptedUi().expectMsgBox(rt::vbOK);
+    FileCommands::cmdSave(view);
+    const double kept[9] = {-16383.5, -16383.5, -16383, 0, 5, 16383, 16384, 16384, 16384};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(terrain.GetPointTU(i % 3, i / 3), kept[i]) << i;
+    EXPECT_EQ(terrain.min(), -32768);  // raw -2 x 16384
+    EXPECT_EQ(terrain.max(), 32767);
 }

@@ -109,13 +109,28 @@ TEST_F(PanelsWindowTest, TextWithoutANumberKeepsTheHeightAndShowsItAgain)
     EXPECT_EQ(w().txtMinTerrain->text(), QStringLiteral("-100"));
 }
 
-TEST_F(PanelsWindowTest, HugeHeightIsHeldTo16BitsAboveTheMinimum)
+TEST_F(PanelsWindowTest, HighGroundShowsItsMetresAndATypedEndMovesThatEndAlone)
 {
+    // 0.1 m a point under HeightScale 2469, BaseHeight 32766: 3153.15 ..
+    // 3400.05 m; the points at raw 6211 and 32754 lie at 3300.0 and 3400.0 m.
     loadTerrain(129);
+    clsTerrain& t = *CurrentTerrain;
+    t.setScaleT(0.1f);
+    t.setHeightScale(2469);
+    t.setBaseHeight(32766);
+    t.SetPoint(0, 0, 6211);
+    t.SetPoint(1, 0, 32754);
+    w().ActualScreen();
+    EXPECT_EQ(w().txtMaxTerrain->text(), QStringLiteral("3400"));
+    // 3250.0 .. 3400.05 m: the points at 3250 + 150.05 x (0.5948, 0.9999).
+    typeAndLeave(w().txtMinTerrain, QStringLiteral("3250"));
+    EXPECT_EQ(w().txtMaxTerrain->text(), QStringLiteral("3400"));
+    EXPECT_NEAR(t.GetPointMeters(0, 0), 3339.25, 0.01);
+    EXPECT_NEAR(t.GetPointMeters(1, 0), 3400.02, 0.01);
+    // A huge top is a top too.
     typeAndLeave(w().txtMaxTerrain, QStringLiteral("99999999"));
-    // The span is 16 bits: the top gives way, the bottom stays.
-    EXPECT_EQ(CurrentTerrain->MinTU(), -10);
-    EXPECT_EQ(CurrentTerrain->MaxTU(), 32757);  // an odd span, both ends exact
+    EXPECT_EQ(t.MinTU(), 32500);
+    EXPECT_NEAR(t.exactMaxTU() * t.ScaleT(), 99999999.0, 1.0);
 }
 
 TEST_F(PanelsWindowTest, BottomTypedAboveTheTopLeavesOneUnitBelowIt)
@@ -250,6 +265,18 @@ TEST_F(PanelsWindowTest, ABoxAsksOnceWhicheverWayItIsLeft)
     EXPECT_EQ(scriptedUi().messages.size(), 6u);
 }
 
+TEST_F(PanelsWindowTest, SideLengthAnsweredNoKeepsHighGroundWhereItIs)
+{
+    // 33000 .. 33050 m at 10 m a point; at 257 / 256 m a point that is
+    // 32871.6 .. 32921.4 units.
+    loadTerrain(257);
+    CurrentTerrain->setUnitRange(3300, 3305, true);
+    scriptedUi().expectMsgBox(rt::vbNo);
+    typeAndLeave(w().txtTerSizeMeters, QStringLiteral("257"));
+    EXPECT_NEAR(CurrentTerrain->GetV2Meter(-32768.0f), 33000.0f, 0.01f);
+    EXPECT_NEAR(CurrentTerrain->GetV2Meter(32768.0f), 33050.0f, 0.01f);
+}
+
 TEST_F(PanelsWindowTest, SideLengthAnsweredYesKeepsTheUnits)
 {
     loadTerrain(257);
@@ -334,6 +361,20 @@ TEST_F(PanelsWindowTest, ResizeAnsweredYesScalesTheExactUnits)
     EXPECT_EQ(CurrentTerrain->Size(), 128);
     EXPECT_NEAR(CurrentTerrain->GetV2Meter(-32768.0f), -1128.0f, 0.01f);
     EXPECT_NEAR(CurrentTerrain->GetV2Meter(32768.0f), 510.0f, 0.01f);
+}
+
+TEST_F(PanelsWindowTest, ResizeAnsweredYesScalesAMountainExactly)
+{
+    // 0 .. 8848 m at 1 m a point, doubled twice: 0 .. 35392 m.
+    loadTerrain(257);
+    CurrentTerrain->setScaleT(1.0f);
+    CurrentTerrain->setUnitRange(0, 8848, true);
+    chooseSize(3);
+    scriptedUi().expectMsgBox(rt::vbYes);
+    w().CmdResize->click();
+    EXPECT_EQ(CurrentTerrain->exactMinTU(), 0);
+    EXPECT_EQ(CurrentTerrain->exactMaxTU(), 35392);
+    EXPECT_EQ(w().txtMaxTerrain->text(), QStringLiteral("35392"));
 }
 
 TEST_F(PanelsWindowTest, ResizeAnsweredNoKeepsTheUnits)

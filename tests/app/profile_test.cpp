@@ -28,16 +28,16 @@ TEST_F(ProfileTest, RawProfileAlongARowReadsThatRow)
     ASSERT_TRUE(bars);
     EXPECT_DOUBLE_EQ(bars->scaleHeight, 8080);
     ASSERT_EQ(bars->heights.size(), 9u);
-    EXPECT_DOUBLE_EQ(bars->heights[0], 30 + 32768);
-    EXPECT_DOUBLE_EQ(bars->heights[8], 8030 + 32768);
+    EXPECT_DOUBLE_EQ(bars->heights[0], 30);  // above the lowest height, 0
+    EXPECT_DOUBLE_EQ(bars->heights[8], 8030);
 }
 
 TEST_F(ProfileTest, RawProfileAlongAColumnReadsThatColumn)
 {
     const auto bars = Profile::rawProfile(ter, 2, Profile::AlongColumn);
     ASSERT_TRUE(bars);
-    EXPECT_DOUBLE_EQ(bars->heights[0], 2000 + 32768);
-    EXPECT_DOUBLE_EQ(bars->heights[5], 2050 + 32768);
+    EXPECT_DOUBLE_EQ(bars->heights[0], 2000);
+    EXPECT_DOUBLE_EQ(bars->heights[5], 2050);
 }
 
 TEST_F(ProfileTest, ALinePastTheGridReadsTheLastLine)
@@ -46,7 +46,7 @@ TEST_F(ProfileTest, ALinePastTheGridReadsTheLastLine)
     EXPECT_EQ(Profile::clampLine(-3, 8), 0);
     const auto bars = Profile::rawProfile(ter, 300, Profile::AlongRow);
     ASSERT_TRUE(bars);
-    EXPECT_DOUBLE_EQ(bars->heights[1], 1080 + 32768);
+    EXPECT_DOUBLE_EQ(bars->heights[1], 1080);
 }
 
 TEST_F(ProfileTest, FlatTerrainHasNoRawProfileButAFlatMetresOne)

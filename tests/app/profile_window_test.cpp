@@ -87,18 +87,20 @@ TEST_F(ProfileWindowTest, ZViewShowsTheProfileOfTheChosenRowAndColumn)
         w().PicZ->grab().save(qEnvironmentVariable("KV_SHOT_DIR") + "/zview_column.png");
 }
 
-TEST_F(ProfileWindowTest, ZViewRescaleShowsTheNewRangeInThePanel)
+TEST_F(ProfileWindowTest, ZViewChangesNoHeight)
 {
-    // Raw -13107..13107 under the start header -10..30 TU lie at 2.0002 ..
-    // 17.9998 TU: the rescale makes the header 2..18, 60..540 m at 30 m a unit.
+    // Raw -13107..13107 under the start header -10..30 TU, 30 m a unit.
     CurrentTerrain->SetPoint(0, 0, -13107);
     CurrentTerrain->SetPoint(1, 1, 13107);
     TerrainEmpty = false;
-    w().ActualScreen();  // -300 .. 900 m
+    w().ActualScreen();
     w().optZView->click();
-    EXPECT_EQ(boxText(w().txtMinTerrain), QStringLiteral("60"));
-    EXPECT_EQ(boxText(w().txtMaxTerrain), QStringLiteral("540"));
-    EXPECT_EQ(w().lblColTblMax->text(), QStringLiteral("540 m"));
+    w().sldXView->setValue(1);
+    EXPECT_EQ(CurrentTerrain->GetPoint(0, 0), -13107);
+    EXPECT_EQ(CurrentTerrain->GetPoint(1, 1), 13107);
+    EXPECT_EQ(CurrentTerrain->HeightScale(), 40);
+    EXPECT_EQ(boxText(w().txtMinTerrain), QStringLiteral("-300"));
+    EXPECT_EQ(w().lblColTblMax->text(), QStringLiteral("900 m"));
 }
 
 TEST_F(ProfileWindowTest, MetresProfileLabelsItsSpanAndNeedsNoRelief)

@@ -182,15 +182,18 @@ TEST(TerrainUnits, CrossingOrMeetingTheOtherEndKeepsOneStep)
     EXPECT_EQ(t.HeightScale(), 1);
 }
 
-TEST(TerrainUnits, HeightScaleSaturatesAtSixteenBits)
+TEST(TerrainUnits, EndsReachPastSixteenBits)
 {
     clsTerrain t;
     t.setMinTU(-20000);
     t.setMaxTU(20000);
-    EXPECT_EQ(t.HeightScale(), 32767);
-    t.setMinTU(INT16_MIN);
-    t.setMaxTU(INT16_MIN);
-    EXPECT_GE(t.HeightScale(), 1);
+    EXPECT_EQ(t.HeightScale(), 40000);
+    EXPECT_EQ(t.MaxTU(), 20000);
+    // 32766 -+ 1234.5: 31531.5 and 34000.5, halves to even.
+    t.setHeightScale(2469);
+    t.setBaseHeight(32766);
+    EXPECT_EQ(t.MinTU(), 31532);
+    EXPECT_EQ(t.MaxTU(), 34000);
 }
 
 TEST(TerrainUnits, ConversionsBetweenRawTuAndMetres)
