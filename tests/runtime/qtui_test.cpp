@@ -209,6 +209,41 @@ TEST_F(QtUiFileDialog, OpenNamesTheChosenFilterEvenWhereTheDialogFoldedItsBlanks
     EXPECT_EQ(r.filterIndex, 0);
 }
 
+// Without a remembered folder the dialogs start in the user's documents,
+// or home when there are none, never in the program folder.
+TEST_F(QtUiFileDialog, WithoutAFolderTheDialogStartsInTheUsersDocuments)
+{
+    // The test's folder is the home folder for as long as the test runs.
+    struct Home {
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        ~Home()
+        {
+            qputenv("HOME", home);
+            if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
+            else qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore;
+    qputenv("HOME", dir.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(".config").toLocal8Bit());
+    QStringList folders;
+    auto startFolder = [&](const QString& initDir) {
+        whenShown<QFileDialog>([&](QFileDialog* d) {
+            folders << d->directory().absolutePath();
+            d->reject();
+        });
+        auto r = request("Terrain|*.ter", 1);
+        r.initDir = initDir;
+        ui.openFileDialog(r);
+    };
+    startFolder(QString());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Documents"));
+    startFolder(QString());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("terrains"));
+    startFolder(dir.filePath("terrains"));
+    EXPECT_EQ(folders, QStringList({QDir(dir.path()).absolutePath(), QDir(dir.filePath("Documents")).absolutePath(),
+                                    QDir(dir.filePath("terrains")).absolutePath()}));
+}
+
 TEST(QtUiStartProgram, StartsAProgramOrSaysItCannot)
 {
     rt::QtUi ui;
