@@ -56,6 +56,24 @@ TEST_F(ObjectsWindowTest, AddObjectsButtonLoadsThePictureAtTheTopLeft)
     EXPECT_EQ(scriptedUi().dialogRequests.at(0).title, QStringLiteral("Object load ..."));
 }
 
+// A TER file of 257 points does not fit a 257-point terrain (its Size is
+// 256): said at once, without drawing it row by row.
+TEST_F(ObjectsWindowTest, TerrainTooWideForTheTerrainIsRefusedFromItsHeader)
+{
+    clsTerrain wide;
+    wide.Init(257);
+    const QString file = programDir.filePath("wide.ter");
+    ASSERT_TRUE(wide.SaveT(file));
+    scriptedUi().expectOpenDialog({true, file, 1});
+    scriptedUi().expectMsgBox(rt::vbOK);
+    const int pumpsBefore = scriptedUi().pumpAskedCount;
+    w().findChild<QPushButton*>(QStringLiteral("cmdObjLoad"))->click();
+    ASSERT_EQ(scriptedUi().messages.size(), 1u);
+    EXPECT_EQ(scriptedUi().messages[0].text, QStringLiteral("Object too large!"));
+    EXPECT_LT(scriptedUi().pumpAskedCount - pumpsBefore, 10);
+    EXPECT_EQ(objects->PicTer(6), nullptr);
+}
+
 TEST_F(ObjectsWindowTest, MergeAllStampsTheObjectAndMarksTheTerrainChanged)
 {
     TerrainSaved = true;

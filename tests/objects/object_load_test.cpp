@@ -158,7 +158,7 @@ TEST_F(TerPictureTest, FileFirstRowBecomesThePictureBottomRow)
     const QString ter = writeTer(terFile(1, {-32768, 32767, 0, -32768}));
     const QString bmp = dir.filePath("temppic.bmp");
     QImage pic;
-    ASSERT_TRUE(LoadTer2Picture(ter, bmp, pic, shown));
+    ASSERT_TRUE(LoadTer2Picture(ter, bmp, pic, shown, 2048));
     ASSERT_EQ(pic.size(), QSize(2, 2));
     EXPECT_EQ(qRed(pic.pixel(0, 1)), 0);
     EXPECT_EQ(qRed(pic.pixel(1, 1)), 255);
@@ -182,7 +182,7 @@ TEST_F(TerPictureTest, DrawingPumpsEventsPerRowWithProgress)
     scriptedUi().onPumpAsked = [&] { progress.push_back(shown.pProgress); };
     QImage pic;
     const bool loaded =
-        LoadTer2Picture(writeTer(terFile(4, std::vector<int>(25, 0))), dir.filePath("p.bmp"), pic, shown);
+        LoadTer2Picture(writeTer(terFile(4, std::vector<int>(25, 0))), dir.filePath("p.bmp"), pic, shown, 2048);
     scriptedUi().onPumpAsked = nullptr;
     CurrentTerrain = saved;
     ASSERT_TRUE(loaded);
@@ -191,10 +191,29 @@ TEST_F(TerPictureTest, DrawingPumpsEventsPerRowWithProgress)
     EXPECT_EQ(other.pProgress, 0);
 }
 
+// A terrain wider than the one it goes on is refused from its header: no
+// row is drawn, no bitmap written. One as wide as the terrain's Size loads.
+TEST_F(TerPictureTest, TerrainWiderThanAllowedIsRefusedBeforeItIsDrawn)
+{
+    const QString ter = writeTer(terFile(4, std::vector<int>(25, 0)));
+    shown.pProgress = 7;
+    scriptedUi().expectMsgBox(rt::vbOK);
+    QImage pic;
+    EXPECT_FALSE(LoadTer2Picture(ter, dir.filePath("p.bmp"), pic, shown, 4));
+    ASSERT_EQ(scriptedUi().messages.size(), 1u);
+    EXPECT_EQ(scriptedUi().messages[0].text, QStringLiteral("Object too large!"));
+    EXPECT_EQ(scriptedUi().messages[0].title, QStringLiteral("Load Object"));
+    EXPECT_EQ(shown.pProgress, 7);
+    EXPECT_FALSE(QFile::exists(dir.filePath("p.bmp")));
+    EXPECT_TRUE(pic.isNull());
+    EXPECT_TRUE(LoadTer2Picture(ter, dir.filePath("p.bmp"), pic, shown, 5));
+    EXPECT_EQ(pic.size(), QSize(5, 5));
+}
+
 TEST_F(TerPictureTest, WithoutXptsTheSizeGivesThePoints)
 {
     QImage pic;
-    ASSERT_TRUE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0}, false)), dir.filePath("p.bmp"), pic, shown));
+    ASSERT_TRUE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0}, false)), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_EQ(pic.size(), QSize(2, 2));
 }
 
@@ -204,7 +223,7 @@ TEST_F(TerPictureTest, WrongMagicIsNoTerrain)
     bytes[0] = 'X';
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_EQ(scriptedUi().messages.at(0).text, QStringLiteral("This isn't a Terragen-Terrain !!!!!"));
     EXPECT_FALSE(QFile::exists(dir.filePath("p.bmp")));
 }
@@ -213,7 +232,7 @@ TEST_F(TerPictureTest, SizeOf2050IsTooBig)
 {
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(2050, {})), dir.filePath("p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(2050, {})), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_EQ(scriptedUi().messages.at(0).text, QStringLiteral("Terrain to big"));
     EXPECT_EQ(scriptedUi().messages.at(0).title, QStringLiteral("Load Terrain"));
 }
@@ -224,7 +243,7 @@ TEST_F(TerPictureTest, ShortFileIsRefusedWithoutReadingPastItsEnd)
     bytes.chop(10);  // "EOF " and three heights
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_TRUE(pic.isNull());
 }
 
@@ -239,7 +258,7 @@ TEST_F(TerPictureTest, NotSquareOrHugeFilesAreRefusedAsDamaged)
     for (const QString& file : {writeTer(notSquare), huge}) {
         scriptedUi().expectMsgBox(rt::vbOK);
         QImage pic;
-        EXPECT_FALSE(LoadTer2Picture(file, dir.filePath("p.bmp"), pic, shown));
+        EXPECT_FALSE(LoadTer2Picture(file, dir.filePath("p.bmp"), pic, shown, 2048));
         EXPECT_EQ(scriptedUi().messages.back().text,
                   QStringLiteral("The terrain is damaged or not square and cannot be loaded."));
     }
@@ -249,7 +268,7 @@ TEST_F(TerPictureTest, BitmapThatCannotBeWrittenIsReported)
 {
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0})), dir.filePath("missing/dir/p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0})), dir.filePath("missing/dir/p.bmp"), pic, shown, 2048));
 }
 
 // --- transforms --------------------------------------------------------------------------
