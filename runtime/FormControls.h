@@ -8,6 +8,7 @@
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 
 namespace rt {
@@ -36,5 +37,15 @@ QHBoxLayout* okCancelRow(QWidget* parent, QPushButton*& ok, const QString& okCap
 // showText, and userEdited tells whether the box now holds other text.
 void showText(QLineEdit* box, const QString& text);
 bool userEdited(const QLineEdit* box);
+
+// The size a window opens at: wanted, cut to a screen's free area less room
+// for the window's title bar and frame.
+QSize sizeWithinScreen(QSize wanted, QSize available);
+
+// Puts the controls of window (its whole content) into a frameless area that
+// scrolls where the screen has too little room for them, and opens the
+// window at their full size where it has enough: there they show exactly as
+// without the area.
+QScrollArea* scrollWhenScreenTooSmall(QWidget* window, QWidget* controls);
 
 } // namespace rt
