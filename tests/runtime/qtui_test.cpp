@@ -213,8 +213,7 @@ TEST_F(QtUiFileDialog, OpenNamesTheChosenFilterEvenWhereTheDialogFoldedItsBlanks
 // or home when there are none, never in the program folder.
 TEST_F(QtUiFileDialog, WithoutAFolderTheDialogStartsInTheUsersDocuments)
 {
-    // The test's folder is the home folder for as long as the test runs.
-    struct Home {
+    struct Home {  // the test's folder is home while the test runs
         QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
         ~Home()
         {
@@ -226,22 +225,18 @@ TEST_F(QtUiFileDialog, WithoutAFolderTheDialogStartsInTheUsersDocuments)
     qputenv("HOME", dir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dir.filePath(".config").toLocal8Bit());
     QStringList folders;
-    auto startFolder = [&](const QString& initDir) {
+    for (const QString made : {"", "Documents", "terrains"}) {
+        ASSERT_TRUE(made.isEmpty() || QDir(dir.path()).mkdir(made));
         whenShown<QFileDialog>([&](QFileDialog* d) {
             folders << d->directory().absolutePath();
             d->reject();
         });
         auto r = request("Terrain|*.ter", 1);
-        r.initDir = initDir;
+        r.initDir = made == "terrains" ? dir.filePath(made) : QString();
         ui.openFileDialog(r);
-    };
-    startFolder(QString());
-    ASSERT_TRUE(QDir(dir.path()).mkdir("Documents"));
-    startFolder(QString());
-    ASSERT_TRUE(QDir(dir.path()).mkdir("terrains"));
-    startFolder(dir.filePath("terrains"));
-    EXPECT_EQ(folders, QStringList({QDir(dir.path()).absolutePath(), QDir(dir.filePath("Documents")).absolutePath(),
-                                    QDir(dir.filePath("terrains")).absolutePath()}));
+    }
+    const QString home = QDir(dir.path()).absolutePath();
+    EXPECT_EQ(folders, QStringList({home, home + "/Documents", home + "/terrains"}));
 }
 
 TEST(QtUiStartProgram, StartsAProgramOrSaysItCannot)
