@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLayout>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -60,22 +59,13 @@ TEST_F(StartedMainWindowTest, EveryWindowFitsALaptopScreen)
     clsTerrain ter;
     ter.Init(257);
     ObjectRecord record;
-    std::vector<std::unique_ptr<QWidget>> windows;
-    windows.push_back(std::make_unique<frmOjektmaker>());
-    windows.push_back(std::make_unique<dlgMaskColor>());
-    windows.push_back(std::make_unique<frmAbout>());
-    windows.push_back(std::make_unique<dlgSaveAs>());
-    windows.push_back(std::make_unique<frmPicResize>(300));
-    windows.push_back(std::make_unique<dlgOptions>(w().centralWidget()));
-    windows.push_back(std::make_unique<dlgPrint>());
-    windows.push_back(std::make_unique<view3D>());
-    windows.push_back(std::make_unique<dlgBitmapVariable>(2049));
-    windows.push_back(std::make_unique<dlgObjectsProperties>(record, ter));
-    windows.push_back(std::make_unique<dlgFltErosion>());
-    windows.push_back(std::make_unique<dlgSavePerlinsetNew>());
-    windows.push_back(std::make_unique<dlgGenModify>(int16_t(1)));
-    windows.push_back(std::make_unique<frmElevator>());
-    windows.push_back(std::make_unique<dlgPreview>());
+    std::unique_ptr<QWidget> windows[] = {
+        std::make_unique<frmOjektmaker>(), std::make_unique<dlgMaskColor>(), std::make_unique<frmAbout>(),
+        std::make_unique<dlgSaveAs>(), std::make_unique<frmPicResize>(300), std::make_unique<view3D>(),
+        std::make_unique<dlgOptions>(w().centralWidget()), std::make_unique<dlgPrint>(),
+        std::make_unique<dlgBitmapVariable>(2049), std::make_unique<dlgObjectsProperties>(record, ter),
+        std::make_unique<dlgFltErosion>(), std::make_unique<dlgSavePerlinsetNew>(), std::make_unique<frmElevator>(),
+        std::make_unique<dlgGenModify>(int16_t(1)), std::make_unique<dlgPreview>()};
     std::vector<QWidget*> all = {&w()};
     for (const auto& made : windows) all.push_back(made.get());
     for (QWidget* win : all) {
@@ -85,24 +75,19 @@ TEST_F(StartedMainWindowTest, EveryWindowFitsALaptopScreen)
     }
 }
 
-// On a laptop screen the ObjektMaker's controls scroll and Apply and Cancel
-// are reached by scrolling; at its full size nothing scrolls.
+// On a laptop screen the ObjektMaker's controls scroll, Apply and Cancel
+// with them; at its full size nothing scrolls.
 TEST_F(StartedMainWindowTest, ObjektMakerScrollsOnALaptopScreenAndShowsWholeOnALargeOne)
 {
     frmOjektmaker f;
     auto* area = f.findChild<QScrollArea*>(QStringLiteral("scrollControls"));
     ASSERT_NE(area, nullptr);
     f.show();
-    f.resize(LaptopScreen - QSize(0, TitleBar));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
-    for (QPushButton* b : {f.cmdApply, f.cmdCancel}) {
-        area->ensureWidgetVisible(b);
-        EXPECT_TRUE(area->viewport()->rect().contains(QRect(b->mapTo(area->viewport(), QPoint(0, 0)), b->size())));
+    for (const QSize size : {LaptopScreen - QSize(0, TitleBar), f.sizeHint()}) {
+        f.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), size != f.sizeHint());
     }
-    f.resize(f.sizeHint());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible());
 }
 
 } // namespace

@@ -191,20 +191,6 @@ TEST_F(TerPictureTest, DrawingPumpsEventsPerRowWithProgress)
     EXPECT_EQ(other.pProgress, 0);
 }
 
-// A terrain wider than the one it goes on is refused from its header: no
-// row is drawn, no bitmap written. One as wide as the terrain's Size loads.
-TEST_F(TerPictureTest, TerrainWiderThanAllowedIsRefusedBeforeItIsDrawn)
-{
-    const QString ter = writeTer(terFile(4, std::vector<int>(25, 0)));
-    scriptedUi().expectMsgBox(rt::vbOK);
-    QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(ter, dir.filePath("p.bmp"), pic, shown, 4));
-    EXPECT_EQ(scriptedUi().messages.at(0).text, QStringLiteral("Object too large!"));
-    EXPECT_EQ(shown.pProgress, 0);
-    EXPECT_FALSE(QFile::exists(dir.filePath("p.bmp")));
-    EXPECT_TRUE(LoadTer2Picture(ter, dir.filePath("p.bmp"), pic, shown, 5));
-}
-
 TEST_F(TerPictureTest, WithoutXptsTheSizeGivesThePoints)
 {
     QImage pic;

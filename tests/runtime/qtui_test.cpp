@@ -210,7 +210,8 @@ TEST_F(QtUiFileDialog, OpenNamesTheChosenFilterEvenWhereTheDialogFoldedItsBlanks
 }
 
 // Without a remembered folder the dialogs start in the user's documents,
-// or home when there are none, never in the program folder.
+// or home when there are none, never in the program folder; a remembered
+// one is used (SaveAppendsTheDefaultExtensionAndReportsTheFilter).
 TEST_F(QtUiFileDialog, WithoutAFolderTheDialogStartsInTheUsersDocuments)
 {
     struct Home {  // the test's folder is home while the test runs
@@ -225,18 +226,16 @@ TEST_F(QtUiFileDialog, WithoutAFolderTheDialogStartsInTheUsersDocuments)
     qputenv("HOME", dir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dir.filePath(".config").toLocal8Bit());
     QStringList folders;
-    for (const QString made : {"", "Documents", "terrains"}) {
+    for (const QString made : {"", "Documents"}) {
         ASSERT_TRUE(made.isEmpty() || QDir(dir.path()).mkdir(made));
         whenShown<QFileDialog>([&](QFileDialog* d) {
             folders << d->directory().absolutePath();
             d->reject();
         });
-        auto r = request("Terrain|*.ter", 1);
-        r.initDir = made == "terrains" ? dir.filePath(made) : QString();
-        ui.openFileDialog(r);
+        ui.openFileDialog(rt::FileDialogRequest());
     }
     const QString home = QDir(dir.path()).absolutePath();
-    EXPECT_EQ(folders, QStringList({home, home + "/Documents", home + "/terrains"}));
+    EXPECT_EQ(folders, QStringList({home, home + "/Documents"}));
 }
 
 TEST(QtUiStartProgram, StartsAProgramOrSaysItCannot)
