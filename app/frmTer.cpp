@@ -71,7 +71,7 @@ frmTer::frmTer(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(MainWindowLogic::mainCaption(TerrainFileName));
     // A roomy first size that still fits small screens.
     QSize initial(1180, 820);
-    if (const QScreen* scr = screen()) initial = initial.boundedTo(scr->availableGeometry().size() - QSize(40, 60));
+    if (const QScreen* scr = screen()) initial = rt::sizeWithinScreen(initial, scr->availableGeometry().size());
     resize(initial);
 
     // Input during a command's event pump would start a second command on

@@ -277,6 +277,8 @@ public:
     // Pop-up menu "Terrain" of the selection frame.
     QMenu* mnuTerrain = nullptr;
 
+    QMenu* createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

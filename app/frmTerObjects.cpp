@@ -293,7 +293,9 @@ void frmTerObjects::cmdObjLoad_Click()
     const auto reader = OpenFileTypes::readerOf(OpenFileTypes::Dialog::ObjectLoad, chosen.filterIndex);
     if (reader == OpenFileTypes::Reader::Ter || OpenFileTypes::readerByName(file) == OpenFileTypes::Reader::Ter) {
         w.PicLeer = QImage();
-        if (!mdlObjects::LoadTer2Picture(file, temporaryPicturePath(), w.PicLeer, *CurrentTerrain)) return;
+        if (!mdlObjects::LoadTer2Picture(file, temporaryPicturePath(), w.PicLeer, *CurrentTerrain,
+                                         CurrentTerrain->Size()))
+            return;
         loadObjectMaker(temporaryPicturePath());
         QFile::remove(temporaryPicturePath());
         return;

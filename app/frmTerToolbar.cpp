@@ -232,11 +232,23 @@ ToolbarCommands::State toolbarState()
     return {TerrainEmpty, BackupExists, ObjectsPresent};
 }
 
+// The bars are fixed parts of the window: no right-click menu, toggle
+// action or drag may hide or undock them, since nothing would bring them back.
+void fixInPlace(QToolBar* bar)
+{
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    bar->toggleViewAction()->setEnabled(false);
+}
+
 // Fills `bar` from `table`; a run of separators and placeholders shows as one
 // separator. Each button's action is reported with its row.
 template <class OnAction>
 void fillToolbar(QToolBar* bar, const std::vector<Command>& table, QActionGroup* group, OnAction onAction)
 {
+    fixInPlace(bar);
     const ToolbarCommands::State state = toolbarState();
     bool gapPending = false;
     for (const Command& c : table) {
@@ -267,7 +279,6 @@ void frmTer::buildToolbar1()
 {
     Toolbar1 = new QToolBar(QStringLiteral("Main"), this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(24, 24));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     fillToolbar(Toolbar1, ToolbarCommands::toolbar1(), nullptr, [this](const Command& c, QAction* a) {
@@ -279,6 +290,12 @@ void frmTer::buildToolbar1()
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     });
     addToolBar(Qt::TopToolBarArea, Toolbar1);
+}
+
+QMenu* frmTer::createPopupMenu()
+{
+    // The window's own menu lists the bars to hide them: there is none.
+    return nullptr;
 }
 
 QAction* frmTer::toolbarButton(int position) const

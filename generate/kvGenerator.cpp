@@ -107,6 +107,8 @@ std::optional<LayerPictures> LoadPerlinLayers(const LayerFiles& files, bool high
             return std::nullopt;
         }
         pictures[k] = img.convertToFormat(QImage::Format_RGB32);
+        // Each picture takes a noticeable while to decode: the window keeps answering between them.
+        rt::DoEvents();
     }
     return pictures;
 }

@@ -34,16 +34,25 @@ void reportRefusal(const TerFile::Result& r)
 }
 } // namespace
 
-bool LoadTer2Picture(const QString& fileName, const QString& bitmapPath, QImage& pic, const clsTerrain& progressOn)
+bool LoadTer2Picture(const QString& fileName, const QString& bitmapPath, QImage& pic, const clsTerrain& progressOn,
+                     int maxSide)
 {
     rt::DoEvents();
     rt::ui().setStatusText(QStringLiteral("load Terrain......."));
     rt::BusyGuard busy;
 
-    // The object loader needs the heights only, and the "ALTW" marker they follow.
+    // The object loader needs the heights only, and the "ALTW" marker they
+    // follow. A terrain wider than the object may be is refused from its
+    // header, before its heights are read and drawn.
+    const TerFile::Result header = TerFile::readHeader(fileName);
+    if (!header.ok() || !header.hasAltw) {
+        reportRefusal(header);
+        return false;
+    }
+    if (!fitsTerrain(header.points, maxSide)) return false;
     clsTerrain ter;
     const TerFile::Result read = TerFile::read(fileName, ter);
-    if (!read.ok() || !read.hasAltw) {
+    if (!read.ok()) {
         reportRefusal(read);
         return false;
     }

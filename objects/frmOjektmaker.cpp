@@ -145,10 +145,13 @@ frmOjektmaker::frmOjektmaker(ObjectLoader loadObject, QWidget* parent)
     setObjectName(QStringLiteral("frmOjektmaker"));
     setWindowTitle(QStringLiteral("ObjektMaker"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
+    // Taller than a laptop screen: the controls scroll there, Apply and Cancel with them.
+    auto* controlArea = named(new QWidget(this), "controlArea");
+    auto* grid = new QGridLayout(controlArea);
     buildProfilePanels(grid);
     buildMaskPanel(grid);
     buildResultPanel(grid);
+    rt::scrollWhenScreenTooSmall(this, controlArea);
     connectControls();
     Form_Load();
 }

@@ -82,6 +82,13 @@ double objectHeightScale(const QImage& picture)
     return double(brightest) / 256.0;
 }
 
+bool fitsTerrain(double side, int maxSide)
+{
+    if (side <= maxSide) return true;
+    rt::MsgBox(QStringLiteral("Object too large!"), rt::vbCritical, kLoadTitle);
+    return false;
+}
+
 std::optional<int> loadObject(ObjectTable& table, const QString& bitmapPath, int maxSide, const QString& fileName)
 {
     // A free slot (slots 6..32).
@@ -106,10 +113,7 @@ std::optional<int> loadObject(ObjectTable& table, const QString& bitmapPath, int
         rt::MsgBox(QStringLiteral("Object not square !"), rt::vbCritical, kLoadTitle);
         return std::nullopt;
     }
-    if (maxSide < xSpread) {
-        rt::MsgBox(QStringLiteral("Object too large!"), rt::vbCritical, kLoadTitle);
-        return std::nullopt;
-    }
+    if (!fitsTerrain(xSpread, maxSide)) return std::nullopt;
     // The record: top-left corner, mode Add, H1 from the brightest pixel.
     ObjectRecord& r = table.record(*slot);
     r = ObjectRecord{};

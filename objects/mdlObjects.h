@@ -80,6 +80,10 @@ std::optional<int> loadObjectMaker(const QString& bitmapPath);
 std::optional<int> loadObject(ObjectTable& table, const QString& bitmapPath, int maxSide,
                               const QString& fileName = QString());
 
+// True when an object picture side pixels wide fits a terrain whose Size
+// is maxSide; otherwise false after saying "Object too large!".
+bool fitsTerrain(double side, int maxSide);
+
 // H1 of a picture: its largest colour value (red + 256 green + 65536 blue)
 // divided by 256.
 double objectHeightScale(const QImage& picture);
@@ -87,9 +91,11 @@ double objectHeightScale(const QImage& picture);
 // Draws the heights of a TER file as a grey picture, upside down against the
 // file's rows, and saves it as a bitmap at bitmapPath, pumping events with
 // progress on progressOn (the terrain the window shows) per row. False with a
-// message when the file is no terrain, too big, short, or the bitmap cannot be
+// message when the file is no terrain, too big, short, wider than maxSide
+// (told from its header, before anything is drawn), or the bitmap cannot be
 // written.
-bool LoadTer2Picture(const QString& fileName, const QString& bitmapPath, QImage& pic, const clsTerrain& progressOn);
+bool LoadTer2Picture(const QString& fileName, const QString& bitmapPath, QImage& pic, const clsTerrain& progressOn,
+                     int maxSide);
 
 // Stamps the object into the terrain by its mode. Sums are worked out wide and
 // stored clamped to the 32-bit range. Does not rescale.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -123,6 +124,15 @@ bool folderWritable(const QString& path)
 QString scratchFilePath(const QString& name)
 {
     return writableDataPath(name, false);
+}
+
+QString dialogStartFolder(const QString& remembered)
+{
+    if (!remembered.isEmpty()) return remembered;
+    // Not the program folder: that is the build tree, which a clean build empties.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 } // namespace rt

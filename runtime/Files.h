@@ -48,4 +48,8 @@ bool folderWritable(const QString& path);
 // program folder is read-only. The caller removes the file when done.
 QString scratchFilePath(const QString& name);
 
+// Where a file dialog starts: the remembered folder, or without one the
+// user's documents folder (the home folder when there is none).
+QString dialogStartFolder(const QString& remembered);
+
 } // namespace rt

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 
 namespace rt {
@@ -43,5 +44,15 @@ bool userEdited(const QLineEdit* box);
 // user edited its text. While apply runs, the box's reports are ignored: a
 // question apply asks takes the focus, and the box reports it was left again.
 void whenEdited(QLineEdit* box, std::function<void()> apply);
+
+// The size a window opens at: wanted, cut to a screen's free area less room
+// for the window's title bar and frame.
+QSize sizeWithinScreen(QSize wanted, QSize available);
+
+// Puts the controls of window (its whole content) into a frameless area that
+// scrolls where the screen has too little room for them, and opens the
+// window at their full size where it has enough: there they show exactly as
+// without the area.
+QScrollArea* scrollWhenScreenTooSmall(QWidget* window, QWidget* controls);
 
 } // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/QtUi.h"
 
+#include "runtime/Files.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QEvent>
@@ -79,7 +81,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request, const QStrin
         const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
         dialog.selectNameFilter(filters[index - 1]);
     }
-    if (!request.initDir.isEmpty()) dialog.setDirectory(request.initDir);
+    dialog.setDirectory(dialogStartFolder(request.initDir));
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
 }
 

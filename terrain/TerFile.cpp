@@ -112,11 +112,19 @@ QString refusalText(const QString& fileName, const Result& r)
     return QString();
 }
 
-Result read(const QString& fileName, clsTerrain& t)
+namespace {
+
+// What the header says beyond the checked values: where the heights start.
+struct Layout {
+    HeaderValues values;
+    qint64 heightsPos = kDefaultHeightsPos;
+};
+
+// Reads and checks the header of the open file, and its length against the
+// heights the header announces; no height is read.
+Result readHead(QFile& file, Layout& layout)
 {
     Result r;
-    QFile file(fileName);
-    if (!rt::openRegularFile(file, &r.detail)) return refused(r, Refusal::Unreadable);
     const qint64 fileLength = file.size();
     const QByteArray lead = file.read(kLeadBytes);
     if (file.error() != QFileDevice::NoError) {
@@ -134,7 +142,7 @@ Result read(const QString& fileName, clsTerrain& t)
     const std::optional<int16_t> size = pSize ? in.i16At(pSize + 4) : std::nullopt;
     r.hasSize = size.has_value();
     if (!size) return refused(r, Refusal::NoSize);
-    HeaderValues v;
+    HeaderValues& v = layout.values;
     v.size = *size;
     for (const char* marker : {"XPTS", "YPTS"}) {
         const qint64 p = findMarker(head, marker);
@@ -145,13 +153,12 @@ Result read(const QString& fileName, clsTerrain& t)
     }
     // The heights follow the "ALTW" values.
     int16_t heightScale = 30, baseHeight = 5;
-    qint64 heightsPos = kDefaultHeightsPos;
     if (pAltw) {
         const std::optional<int16_t> scale = in.i16At(pAltw + 4), base = in.i16At(pAltw + 6);
         if (!scale || !base) return refused(r, Refusal::HeaderCut);
         heightScale = *scale;
         baseHeight = *base;
-        heightsPos = pAltw + 8;
+        layout.heightsPos = pAltw + 8;
     }
     v.heightScale = heightScale;
     v.baseHeight = baseHeight;
@@ -174,15 +181,39 @@ Result read(const QString& fileName, clsTerrain& t)
 
     // The length is known before a height is read.
     const qint64 heightBytes = 2 * qint64(r.points) * r.points;
-    const qint64 needed = heightsPos - 1 + heightBytes;
+    const qint64 needed = layout.heightsPos - 1 + heightBytes;
     if (fileLength < needed) return refused(r, Refusal::HeightsCut);
     if (fileLength > needed + kTrailerSlack) return refused(r, Refusal::TooLong);
+    return r;
+}
+
+} // namespace
+
+Result readHeader(const QString& fileName)
+{
+    Result r;
+    QFile file(fileName);
+    if (!rt::openRegularFile(file, &r.detail)) return refused(r, Refusal::Unreadable);
+    Layout layout;
+    return readHead(file, layout);
+}
+
+Result read(const QString& fileName, clsTerrain& t)
+{
+    Result r;
+    QFile file(fileName);
+    if (!rt::openRegularFile(file, &r.detail)) return refused(r, Refusal::Unreadable);
+    Layout layout;
+    r = readHead(file, layout);
+    if (!r.ok()) return r;
+    const HeaderValues& v = layout.values;
+    const qint64 heightsPos = layout.heightsPos;
 
     rt::DoEvents();
     // Every point 0..Size comes from the file: the grid is not cleared first.
     t.InitForReading(r.points);
-    t.setBaseHeight(baseHeight);
-    t.setHeightScale(heightScale);
+    t.setBaseHeight(v.baseHeight);
+    t.setHeightScale(v.heightScale);
     t.setXPoints(int16_t(r.points));
     t.setScaleT(v.scaleZ);
     t.setCRAD(v.crad);

@@ -68,6 +68,11 @@ Result checkHeader(const HeaderValues& v, Result r = {});
 // (the loader shows that one as it is).
 QString refusalText(const QString& fileName, const Result& r);
 
+// Reads and checks only the header of the TER file, and its length against
+// the heights it announces: what read would refuse before the heights, for a
+// caller that decides on the size before reading the whole file.
+Result readHeader(const QString& fileName);
+
 // Reads the TER file into t: grid, heights, BaseHeight and HeightScale (5 and
 // 30 without "ALTW"), ScaleT (30 without "SCAL"), CRAD (6370 without "CRAD");
 // CRVM is left to the caller. Only the header and the heights are read, after

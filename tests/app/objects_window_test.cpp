@@ -56,6 +56,21 @@ TEST_F(ObjectsWindowTest, AddObjectsButtonLoadsThePictureAtTheTopLeft)
     EXPECT_EQ(scriptedUi().dialogRequests.at(0).title, QStringLiteral("Object load ..."));
 }
 
+// A TER file of 257 points does not fit a 257-point terrain (its Size is
+// 256): said at once, without drawing it row by row first.
+TEST_F(ObjectsWindowTest, TerrainTooWideForTheTerrainIsRefusedFromItsHeader)
+{
+    clsTerrain wide;
+    wide.Init(257);
+    ASSERT_TRUE(wide.SaveT(programDir.filePath("wide.ter")));
+    scriptedUi().expectOpenDialog({true, programDir.filePath("wide.ter"), 1});
+    scriptedUi().expectMsgBox(rt::vbOK);
+    scriptedUi().pumpAskedCount = 0;  // saving pumped per row
+    w().findChild<QPushButton*>(QStringLiteral("cmdObjLoad"))->click();
+    EXPECT_EQ(scriptedUi().messages.at(0).text, QStringLiteral("Object too large!"));
+    EXPECT_LT(scriptedUi().pumpAskedCount, 10);
+}
+
 TEST_F(ObjectsWindowTest, MergeAllStampsTheObjectAndMarksTheTerrainChanged)
 {
     TerrainSaved = true;

@@ -440,6 +440,14 @@ TEST_F(GeneratorRun, RefinedSmoothedRunGivesHandWorkedHeights)
     EXPECT_EQ(terrain.GetPoint(257, 10), 12893);    // spare column: combined, not smoothed, rescaled
 }
 
+// Reading the set lets the window run after every picture, not only before the first.
+TEST_F(GeneratorRun, ReadingTheSetLetsTheWindowRunBetweenPictures)
+{
+    const int before = scriptedUi().pumpAskedCount;
+    ASSERT_TRUE(LoadPerlinLayers(files, false).has_value());
+    EXPECT_EQ(scriptedUi().pumpAskedCount - before, 5);
+}
+
 TEST_F(GeneratorRun, MissingPictureIsRefusedAndTheTerrainKept)
 {
     terrain.SetPoint(5, 5, 777);

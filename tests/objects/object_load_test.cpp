@@ -158,7 +158,7 @@ TEST_F(TerPictureTest, FileFirstRowBecomesThePictureBottomRow)
     const QString ter = writeTer(terFile(1, {-32768, 32767, 0, -32768}));
     const QString bmp = dir.filePath("temppic.bmp");
     QImage pic;
-    ASSERT_TRUE(LoadTer2Picture(ter, bmp, pic, shown));
+    ASSERT_TRUE(LoadTer2Picture(ter, bmp, pic, shown, 2048));
     ASSERT_EQ(pic.size(), QSize(2, 2));
     EXPECT_EQ(qRed(pic.pixel(0, 1)), 0);
     EXPECT_EQ(qRed(pic.pixel(1, 1)), 255);
@@ -182,7 +182,7 @@ TEST_F(TerPictureTest, DrawingPumpsEventsPerRowWithProgress)
     scriptedUi().onPumpAsked = [&] { progress.push_back(shown.pProgress); };
     QImage pic;
     const bool loaded =
-        LoadTer2Picture(writeTer(terFile(4, std::vector<int>(25, 0))), dir.filePath("p.bmp"), pic, shown);
+        LoadTer2Picture(writeTer(terFile(4, std::vector<int>(25, 0))), dir.filePath("p.bmp"), pic, shown, 2048);
     scriptedUi().onPumpAsked = nullptr;
     CurrentTerrain = saved;
     ASSERT_TRUE(loaded);
@@ -194,7 +194,7 @@ TEST_F(TerPictureTest, DrawingPumpsEventsPerRowWithProgress)
 TEST_F(TerPictureTest, WithoutXptsTheSizeGivesThePoints)
 {
     QImage pic;
-    ASSERT_TRUE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0}, false)), dir.filePath("p.bmp"), pic, shown));
+    ASSERT_TRUE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0}, false)), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_EQ(pic.size(), QSize(2, 2));
 }
 
@@ -204,7 +204,7 @@ TEST_F(TerPictureTest, WrongMagicIsNoTerrain)
     bytes[0] = 'X';
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_EQ(scriptedUi().messages.at(0).text, QStringLiteral("This isn't a Terragen-Terrain !!!!!"));
     EXPECT_FALSE(QFile::exists(dir.filePath("p.bmp")));
 }
@@ -213,7 +213,7 @@ TEST_F(TerPictureTest, SizeOf2050IsTooBig)
 {
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(2050, {})), dir.filePath("p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(2050, {})), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_EQ(scriptedUi().messages.at(0).text, QStringLiteral("Terrain to big"));
     EXPECT_EQ(scriptedUi().messages.at(0).title, QStringLiteral("Load Terrain"));
 }
@@ -224,7 +224,7 @@ TEST_F(TerPictureTest, ShortFileIsRefusedWithoutReadingPastItsEnd)
     bytes.chop(10);  // "EOF " and three heights
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(bytes), dir.filePath("p.bmp"), pic, shown, 2048));
     EXPECT_TRUE(pic.isNull());
 }
 
@@ -239,7 +239,7 @@ TEST_F(TerPictureTest, NotSquareOrHugeFilesAreRefusedAsDamaged)
     for (const QString& file : {writeTer(notSquare), huge}) {
         scriptedUi().expectMsgBox(rt::vbOK);
         QImage pic;
-        EXPECT_FALSE(LoadTer2Picture(file, dir.filePath("p.bmp"), pic, shown));
+        EXPECT_FALSE(LoadTer2Picture(file, dir.filePath("p.bmp"), pic, shown, 2048));
         EXPECT_EQ(scriptedUi().messages.back().text,
                   QStringLiteral("The terrain is damaged or not square and cannot be loaded."));
     }
@@ -249,7 +249,7 @@ TEST_F(TerPictureTest, BitmapThatCannotBeWrittenIsReported)
 {
     scriptedUi().expectMsgBox(rt::vbOK);
     QImage pic;
-    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0})), dir.filePath("missing/dir/p.bmp"), pic, shown));
+    EXPECT_FALSE(LoadTer2Picture(writeTer(terFile(1, {0, 0, 0, 0})), dir.filePath("missing/dir/p.bmp"), pic, shown, 2048));
 }
 
 // --- transforms --------------------------------------------------------------------------

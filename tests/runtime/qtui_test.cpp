@@ -209,6 +209,35 @@ TEST_F(QtUiFileDialog, OpenNamesTheChosenFilterEvenWhereTheDialogFoldedItsBlanks
     EXPECT_EQ(r.filterIndex, 0);
 }
 
+// Without a remembered folder the dialogs start in the user's documents,
+// or home when there are none, never in the program folder; a remembered
+// one is used (SaveAppendsTheDefaultExtensionAndReportsTheFilter).
+TEST_F(QtUiFileDialog, WithoutAFolderTheDialogStartsInTheUsersDocuments)
+{
+    struct Home {  // the test's folder is home while the test runs
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        ~Home()
+        {
+            qputenv("HOME", home);
+            if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
+            else qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore;
+    qputenv("HOME", dir.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(".config").toLocal8Bit());
+    QStringList folders;
+    for (const QString made : {"", "Documents"}) {
+        ASSERT_TRUE(made.isEmpty() || QDir(dir.path()).mkdir(made));
+        whenShown<QFileDialog>([&](QFileDialog* d) {
+            folders << d->directory().absolutePath();
+            d->reject();
+        });
+        ui.openFileDialog(rt::FileDialogRequest());
+    }
+    const QString home = QDir(dir.path()).absolutePath();
+    EXPECT_EQ(folders, QStringList({home, home + "/Documents"}));
+}
+
 TEST(QtUiStartProgram, StartsAProgramOrSaysItCannot)
 {
     rt::QtUi ui;
