@@ -106,10 +106,11 @@ TEST_F(ElevatorTest, WhatIsNoSetFileIsNamedByListLoadAndSave)
         EXPECT_TRUE(loadError.contains(reason)) << loadError.toStdString();
         EXPECT_TRUE(onlyDiagonal());
         QString saveError;
+        const bool wasFile = QFileInfo(file).isFile();
         EXPECT_FALSE(WriteElevatorRecord(QStringLiteral("One"), 0, &saveError));
         EXPECT_TRUE(saveError.contains(reason)) << saveError.toStdString();
+        EXPECT_EQ(QFileInfo(file).isFile(), wasFile) << file.toStdString() << " was replaced";
     }
-    EXPECT_FALSE(QFileInfo(paths.cases()[2].path).isFile());
     EXPECT_EQ(paths.pipeOpened(), 0);
 }
 

@@ -115,7 +115,7 @@ TEST(ChildProcess, AChildTakingTooMuchMemoryIsStopped)
     QElapsedTimer clock;
     clock.start();
     const rt::ChildRun run =
-        shell(QStringLiteral("x=$(head -c 400000000 /dev/zero | tr '\\0' x); sleep 30"), limits);
+        shell(QStringLiteral("x=$(yes x | head -c 400000000); sleep 30"), limits);
     EXPECT_LT(clock.elapsed(), 15000);
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(run.outcome, rt::ChildRun::OutOfMemory);

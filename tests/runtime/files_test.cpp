@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
 namespace {
 
 void touch(const QString& path, const QByteArray& data = {})
@@ -146,11 +143,9 @@ TEST(AtomicFile, WhatIsNoFileIsNeverReplacedAndALinkIsWrittenThrough)
     QTemporaryDir dir;
     const NotAFilePaths paths(dir.path());
     ASSERT_TRUE(paths.made());
-    // A device of our own behind a link (root only), so no test ever risks /dev.
-    const QString device = dir.filePath("null"), deviceLink = dir.filePath("to-device");
-    std::vector<NotAFilePaths::Case> cases = {paths.cases()[0], paths.cases()[2]};
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, ::makedev(1, 3)) == 0 &&
-        QFile::link(device, deviceLink))
+    std::vector<NotAFilePaths::Case> cases = paths.cases();
+    const QString deviceLink = dir.filePath("to-device");
+    if (!paths.device().isEmpty() && QFile::link(paths.device(), deviceLink))
         cases.push_back({deviceLink, deviceLink + " is a device, not a file."});
     for (const auto& [path, reason] : cases) {
         QString error;
