@@ -233,6 +233,7 @@ Result read(const QString& fileName, clsTerrain& t)
         }
         if (got != rows * rowBytes || !t.LoadRows(buffer.data(), k, rows)) return refused(r, Refusal::HeightsCut);
     }
+    t.takeFileOrientation();
     return r;
 }
 

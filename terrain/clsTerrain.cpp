@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -58,6 +59,16 @@ void clsTerrain::setUnitRange(double low, double top, bool keepTop)
     // BaseHeight midway, a half for an odd span: both ends land exactly.
     m_header.HeightScale = span;
     m_header.BaseHeight = low + span / 2.0;
+}
+
+void clsTerrain::takeFileOrientation()
+{
+    m_invertedInFile = m_header.HeightScale < 0;
+    if (!m_invertedInFile) return;
+    m_header.HeightScale = -m_header.HeightScale;
+    // File heights are 16-bit, so their negation fits the grid's 32 bits.
+    for (int32_t& h : m_data) h = -h;
+    if (m_min <= m_max) std::tie(m_min, m_max) = std::pair(-m_max, -m_min);
 }
 
 bool clsTerrain::headerFitsFile() const
@@ -139,6 +150,7 @@ float clsTerrain::GetPointMeters(int32_t x, int32_t y) const
 
 void clsTerrain::Init(int32_t n)
 {
+    m_invertedInFile = false;
     // Size = n - 1 must fit 16 bits; a terrain has at least one point.
     n = std::clamp<int32_t>(n, 1, 32768);
     m_side = n + 2;
@@ -150,6 +162,7 @@ void clsTerrain::Init(int32_t n)
 
 void clsTerrain::InitForReading(int32_t n)
 {
+    m_invertedInFile = false;
     n = std::clamp<int32_t>(n, 1, 32768);
     m_side = n + 2;
     m_data.clear();
@@ -346,4 +359,5 @@ void clsTerrain::swap(clsTerrain& other) noexcept
     std::swap(m_max, other.m_max);
     std::swap(m_min, other.m_min);
     std::swap(m_fixHeight, other.m_fixHeight);
+    std::swap(m_invertedInFile, other.m_invertedInFile);
 }

@@ -112,6 +112,14 @@ public:
     // Whether HeightScale and BaseHeight are whole 16-bit values, as a TER
     // file holds them.
     bool headerFitsFile() const;
+    // A file's negative HeightScale puts its highest ground at its lowest raw
+    // height. In memory heights always rise with the raw value, as every tool
+    // that adds to or compares raw heights expects; this remembers that the
+    // file held them the other way up, so a save writes them so again.
+    bool invertedInFile() const { return m_invertedInFile; }
+    // Turns heights just read or written under a negative HeightScale the
+    // right way up: raw -h under HeightScale s is raw h under -s.
+    void takeFileOrientation();
     int16_t CRVM() const { return m_header.CRVM; }
     void setCRVM(int16_t v) { m_header.CRVM = v; }
     float CRAD() const { return m_header.CRAD; }
@@ -247,4 +255,5 @@ private:
     int32_t m_max = -400000;
     int32_t m_min = 400000;
     bool m_fixHeight = false;
+    bool m_invertedInFile = false;
 };

@@ -237,8 +237,21 @@ struct FileChoice {
     bool holdsAll = true;
 };
 
+// Whether a file holds the terrain as it is but the other way up, as the
+// negative HeightScale it was read from or last written with: raw -h under
+// -HeightScale. Range() must be current.
+bool heldTurnedOver(const clsTerrain& t)
+{
+    const double scale = t.HeightScale(), base = t.BaseHeight();
+    return t.invertedInFile() && scale > 0 && scale <= 32768 && scale == std::trunc(scale) &&
+           base == std::trunc(base) && base >= INT16_MIN && base <= INT16_MAX && t.min() >= -INT16_MAX &&
+           t.max() <= -int32_t(INT16_MIN);
+}
+
 FileChoice chooseFileUnits(const clsTerrain& t)
 {
+    // Checked first, so a file read the other way up is written as it was.
+    if (heldTurnedOver(t)) return {{int16_t(-t.HeightScale()), int16_t(t.BaseHeight())}, false, true};
     if (heldAsIs(t)) return {{int16_t(t.HeightScale()), int16_t(t.BaseHeight())}, true, true};
     const double a = unitsOf(t, t.min()), b = unitsOf(t, t.max());
     const double tMin = std::min(a, b), tMax = std::max(a, b);
@@ -365,6 +378,7 @@ bool clsTerrain::SaveT(const QString& fileName, QString* error)
         m_header.BaseHeight = encoding.fileUnits().baseHeight;
         m_min = std::min(a, b);
         m_max = std::max(a, b);
+        takeFileOrientation();
     }
     pProgress = 100;
     return true;

@@ -220,7 +220,10 @@ TEST_F(HeightsTest, HeightsNoFileCanHoldAreCutOnlyWhenTheUserAgrees)
     FileCommands::cmdSave(view);
     ASSERT_EQ(scriptedUi().messages.size(), 2u);
     EXPECT_TRUE(scriptedUi().messages[1].text.contains(QStringLiteral("will be cut")));
-    EXPECT_EQ(terrain.HeightScale(), -32768);  // the widest span a file holds
+    // The widest span a file holds, written as HeightScale -32768 and held
+    // the right way up.
+    EXPECT_EQ(terrain.HeightScale(), 32768);
+    EXPECT_TRUE(terrain.invertedInFile());
     EXPECT_TRUE(TerrainSaved);
 }
 
@@ -253,6 +256,6 @@ TEST_F(HeightsTest, CancelOfTheCutQuestionChangesNothingAndOkCutsWhatItSaid)
     FileCommands::cmdSave(view);
     const double kept[9] = {-16383.5, -16383.5, -16383, 0, 5, 16383, 16384, 16384, 16384};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(terrain.GetPointTU(i % 3, i / 3), kept[i]) << i;
-    EXPECT_EQ(terrain.min(), -32768);  // raw -2 x 16384
-    EXPECT_EQ(terrain.max(), 32767);
+    EXPECT_EQ(terrain.min(), -32767);  // raw 2 x -16383.5 m
+    EXPECT_EQ(terrain.max(), 32768);
 }

@@ -2,6 +2,7 @@
 #include "terrain/clsTerrain.h"
 #include "terrain/mTerLoad.h"
 
+#include "runtime/ByteIO.h"
 #include "runtime/Ui.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -201,6 +202,23 @@ TEST_F(TerFiles, SaveReplacesALongerOldFileWhole)
     clsTerrain t;
     ASSERT_TRUE(t.SaveT(path("a.ter")));
     EXPECT_EQ(readFile(path("a.ter")).size(), 80 + 2 * 257 * 257 + 4);
+}
+
+TEST_F(TerFiles, AFileUpsideDownIsHeldTheRightWayUpAndWrittenAsItWas)
+{
+    // Raw 100 under HeightScale -77 lies 77 x 100 / 65536 units below
+    // BaseHeight: in memory that is raw -100 under 77, so a tool that adds to
+    // a raw height raises the ground.
+    QByteArray d = savedPattern(path("a.ter"));
+    d[76] = char(-77 & 0xFF), d[77] = char((-77 >> 8) & 0xFF);
+    const int16_t raw = i16At(d, 80);
+    ASSERT_TRUE(rt::writeFileAtomic(path("down.ter"), d));
+    ASSERT_TRUE(mTerLoad::LoadTerFile(path("down.ter")));
+    EXPECT_EQ(current.HeightScale(), 77);
+    EXPECT_EQ(current.GetPoint(0, 256), -raw);
+    ASSERT_TRUE(current.SaveT(path("again.ter")));
+    EXPECT_EQ(readFile(path("again.ter")), d);
+    EXPECT_EQ(current.GetPoint(0, 256), -raw);
 }
 
 TEST_F(TerFiles, SaveIntoAMissingFolderReportsFailure)
