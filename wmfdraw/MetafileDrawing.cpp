@@ -40,9 +40,9 @@ Drawing playerStopped(wmfAPI* api)
     return refused(QStringLiteral("damaged records"));
 }
 
-// Whether the header's largest record fits in the file. libwmf allocates
-// a buffer of that size before it reads a record, up to 8 GB for a damaged
-// header.
+// Whether the largest record the header names fits in the records libwmf
+// plays. libwmf allocates a buffer of that size before it reads a record, up
+// to 8 GB for a damaged header.
 bool largestRecordFits(const QByteArray& bytes)
 {
     rt::LeReader in(bytes);
@@ -74,7 +74,7 @@ Drawing drawMetafile(const QByteArray& bytes)
     player.api->device_data = &device;
     if (data.empty() || wmf_mem_open(player.api, data.data(), long(data.size())) != wmf_E_None)
         return refused(QStringLiteral("not a metafile"));
-    if (!largestRecordFits(bytes)) return refused(QStringLiteral("damaged records"));
+    if (!largestRecordFits(records)) return refused(QStringLiteral("damaged records"));
     player.opened = true;
     wmfD_Rect covered;
     if (wmf_scan(player.api, 0, &covered) != wmf_E_None) return playerStopped(player.api);

@@ -2,6 +2,7 @@
 // each record kind at hand-worked sample points, and the map modes.
 
 #include "runtime/Picture.h"
+#include "tests/runtime/MetafileCases.h"
 #include "tests/support/Metafiles.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -15,22 +16,6 @@ using namespace wmf;
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
-               kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
-
-struct Sample {
-    int x, y;
-    QRgb colour;
-};
-
-struct DrawingCase {
-    const char* name;
-    QByteArray file;
-    QSize size;
-    std::vector<Sample> samples;
-};
-
-void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name; }
 
 // Four quadrants of a window 1000 units wide, red, green, blue, yellow.
 std::vector<WmfRecord> quadrants(std::vector<WmfRecord> records)
@@ -62,8 +47,6 @@ QByteArray threeByThree()
 {
     return dib24({{kRed, kGreen, kBlue}, {kYellow, kBlack, kBlue}, {kGreen, kRed, kYellow}});
 }
-
-class MetafileDrawing : public testing::TestWithParam<DrawingCase> {};
 
 } // namespace
 

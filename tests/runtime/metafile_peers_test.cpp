@@ -2,6 +2,7 @@
 // them: each must come in as LibreOffice and Inkscape draw it.
 
 #include "runtime/Picture.h"
+#include "tests/runtime/MetafileCases.h"
 #include "tests/support/Metafiles.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,7 @@ using namespace wmf;
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
-               kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
 
-struct PeerCase {
-    const char* name;
-    QByteArray file;
-    QSize size;
-    std::vector<std::pair<QPoint, QRgb>> samples;
-};
-
-void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.name; }
 
 // The header counts one object; the records make two.
 QByteArray tooFewObjectsCounted()
@@ -110,66 +101,53 @@ QByteArray plainWideWindow()
     return metafile(r);
 }
 
-class MetafilePeers : public testing::TestWithParam<PeerCase> {};
-
 } // namespace
 
-TEST_P(MetafilePeers, DrawsAsOtherProgramsDo)
-{
-    const PeerCase& c = GetParam();
-    QString error;
-    const QImage picture = rt::readMetafile(c.file, &error);
-    ASSERT_FALSE(picture.isNull()) << error.toStdString();
-    ASSERT_EQ(picture.size(), c.size);
-    for (const auto& [at, colour] : c.samples)
-        EXPECT_EQ(picture.pixel(at), colour) << "at " << at.x() << ", " << at.y();
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Classes, MetafilePeers,
+    Classes, MetafileDrawing,
     testing::Values(
-        PeerCase{"YUpWindow", yUpWindow(), {100, 100}, {{{25, 75}, kRed}, {{25, 25}, kWhite}, {{75, 75}, kWhite}}},
-        PeerCase{"WindowMappedOntoTheBox", windowBesideTheBox(), {100, 100}, {{{25, 25}, kRed}, {{75, 75}, kWhite}}},
-        PeerCase{"BitmapColouredByThePalette", paletteBitmap(), {100, 100},
-                 {{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kBlack}}},
-        PeerCase{"BrushDeletedWhileSaved", brushDeletedWhileSaved(), {100, 100}, {{{25, 50}, kGreen}, {{75, 50}, kRed}}},
-        PeerCase{"BrushHandleReusedForAPen", brushHandleReusedForAPen(), {100, 100}, {{{50, 50}, kRed}}},
+        DrawingCase{"YUpWindow", yUpWindow(), {100, 100}, {{25, 75, kRed}, {25, 25, kWhite}, {75, 75, kWhite}}},
+        DrawingCase{"WindowMappedOntoTheBox", windowBesideTheBox(), {100, 100}, {{25, 25, kRed}, {75, 75, kWhite}}},
+        DrawingCase{"BitmapColouredByThePalette", paletteBitmap(), {100, 100},
+                 {{25, 25, kRed}, {75, 25, kGreen}, {25, 75, kBlue}, {75, 75, kBlack}}},
+        DrawingCase{"BrushDeletedWhileSaved", brushDeletedWhileSaved(), {100, 100}, {{25, 50, kGreen}, {75, 50, kRed}}},
+        DrawingCase{"BrushHandleReusedForAPen", brushHandleReusedForAPen(), {100, 100}, {{50, 50, kRed}}},
         // Two states back: the first brush.
-        PeerCase{"RestoreDCTwoStatesBack",
+        DrawingCase{"RestoreDCTwoStatesBack",
                  metafile({nullPen(), select(0), solidBrush(kRed), select(1), saveDC(), solidBrush(kGreen), select(2),
                            saveDC(), solidBrush(kBlue), select(3), restoreDC(-2), rectangle(0, 0, 100, 100)},
                           QRect(0, 0, 100, 100)),
-                 {100, 100}, {{{50, 50}, kRed}}},
-        PeerCase{"TooFewObjectsCounted", tooFewObjectsCounted(), {100, 100}, {{{50, 50}, kRed}}},
+                 {100, 100}, {{50, 50, kRed}}},
+        DrawingCase{"TooFewObjectsCounted", tooFewObjectsCounted(), {100, 100}, {{50, 50, kRed}}},
         // Winding filling set before SaveDC fills the inner square, turned the same way.
-        PeerCase{"SettingsKeptBySaveDC",
+        DrawingCase{"SettingsKeptBySaveDC",
                  metafile({{0x0106, {2}}, saveDC(), nullPen(), select(0), solidBrush(kRed), select(1),
                            polyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}})},
                           QRect(0, 0, 100, 100)),
-                 {100, 100}, {{{50, 50}, kRed}, {{20, 20}, kRed}}},
+                 {100, 100}, {{50, 50, kRed}, {20, 20, kRed}}},
         // The clip, set in the header's units, stays on the left half.
-        PeerCase{"ClipBeforeMapMode",
+        DrawingCase{"ClipBeforeMapMode",
                  metafile({intersectClip(0, 0, 500, 1000), mapMode(8), windowOrg(0, 0), windowExt(100, 100), nullPen(),
                            select(0), solidBrush(kRed), select(1), rectangle(0, 0, 100, 100)},
                           QRect(0, 0, 1000, 1000), 1000),
                  {96, 96},
-                 {{{24, 48}, kRed}, {{72, 48}, kWhite}}},
+                 {{24, 48, kRed}, {72, 48, kWhite}}},
         // Handle 0 is a pen: no region, so no clip.
-        PeerCase{"ClipRegionOfNone",
+        DrawingCase{"ClipRegionOfNone",
                  metafile({intersectClip(0, 0, 50, 50), nullPen(), select(0), solidBrush(kRed), select(1),
                            selectClipRegion(0), rectangle(0, 0, 100, 100)},
                           QRect(0, 0, 100, 100)),
-                 {100, 100}, {{{75, 75}, kRed}}},
-        PeerCase{"FloodFillInsideTheClip",
+                 {100, 100}, {{75, 75, kRed}}},
+        DrawingCase{"FloodFillInsideTheClip",
                  metafile({intersectClip(0, 0, 50, 100), nullPen(), select(0), solidBrush(kRed), select(1),
                            floodSurface(10, 10, kWhite)},
                           QRect(0, 0, 100, 100)),
-                 {100, 100}, {{{25, 50}, kRed}, {{75, 50}, kWhite}}},
-        PeerCase{"IconMaskFromTheTopRow", iconMask(), {100, 100}, {{{50, 50}, kWhite}}},
-        PeerCase{"PenThinnerThanAPixel", thinPen(), {96, 96}, {{{48, 48}, kBlack}, {{10, 48}, kBlack}}},
-        PeerCase{"WideDashedPenDrawnSolid", wideDashedPen(), {100, 100},
-                 {{{20, 50}, kBlack}, {{45, 50}, kBlack}, {{50, 50}, kBlack}, {{55, 50}, kBlack}, {{80, 50}, kBlack}}},
+                 {100, 100}, {{25, 50, kRed}, {75, 50, kWhite}}},
+        DrawingCase{"IconMaskFromTheTopRow", iconMask(), {100, 100}, {{50, 50, kWhite}}},
+        DrawingCase{"PenThinnerThanAPixel", thinPen(), {96, 96}, {{48, 48, kBlack}, {10, 48, kBlack}}},
+        DrawingCase{"WideDashedPenDrawnSolid", wideDashedPen(), {100, 100},
+                 {{20, 50, kBlack}, {45, 50, kBlack}, {50, 50, kBlack}, {55, 50, kBlack}, {80, 50, kBlack}}},
         // 2000 x 1000 twips at 96 dots an inch.
-        PeerCase{"PlainWindowKeepsItsShape", plainWideWindow(), {133, 67},
-                 {{{33, 17}, kRed}, {{100, 17}, kGreen}, {{33, 50}, kBlue}, {{100, 50}, kYellow}}}),
-    [](const testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+        DrawingCase{"PlainWindowKeepsItsShape", plainWideWindow(), {133, 67},
+                 {{33, 17, kRed}, {100, 17, kGreen}, {33, 50, kBlue}, {100, 50, kYellow}}}),
+    [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
